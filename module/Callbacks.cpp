@@ -1,0 +1,55 @@
+// The ten exported callbacks. Each works on the instance kvcInit returned.
+#include "host/ModuleCallbacks.h"
+#include "module/ShuttleVessel.h"
+
+#include <new>
+
+using corvanta::ShuttleVessel;
+
+namespace {
+ShuttleVessel* Shuttle(VESSEL* v) { return static_cast<ShuttleVessel*>(v); }
+}  // namespace
+
+VESSEL* kvcInit(OBJHANDLE hVessel, int flightModel) {
+    return new (std::nothrow) ShuttleVessel(hVessel, flightModel);
+}
+
+void kvcExit(VESSEL* vessel) { delete Shuttle(vessel); }
+
+void kvcSetClassCaps(VESSEL*, SCNHANDLE) {}
+
+void kvcLoadState(VESSEL* vessel, SCNHANDLE scn, VESSELSTATUS* status) { Shuttle(vessel)->LoadState(scn, status); }
+
+void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel)->SaveState(scn); }
+
+// The order of one simulation step: staging first, since it may change the
+// configuration and spawn what the placements then move; the mechanisms
+// after it, the gear last because it reads the configuration's drag.
+void kvcTimestep(VESSEL* vessel, double simt) {
+    ShuttleVessel* s = Shuttle(vessel);
+    s->StepStaging(simt);
+    s->PlaceReleasedPayload(simt);
+    s->PlaceEvaVessel(simt);
+    s->StepDoor();
+    s->StepArmStow();
+    s->StepArm();
+    s->StepGear();
+}
+
+void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel)->AnimateMechanisms(); }
+
+// A count above 1 is another reference to a visual the module already knows.
+void kvcVisualCreated(VESSEL* vessel, VISHANDLE vis, int count) {
+    if (count > 1) return;
+    ShuttleVessel* s = Shuttle(vessel);
+    s->visual = vis;
+    s->doorProcShown = 0;
+    s->gearProcShown = 0;
+    s->PrepareArmForNewVisual();
+    s->AnimateMechanisms();
+    s->ApplyArmTransforms();
+}
+
+void kvcVisualDestroyed(VESSEL* vessel, VISHANDLE, int) { Shuttle(vessel)->visual = nullptr; }
+
+int kvcConsumeKey(VESSEL* vessel, const char* keystate) { return Shuttle(vessel)->ConsumeKey(keystate); }

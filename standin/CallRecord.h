@@ -1,0 +1,79 @@
+// The record of every call a module makes into the host, in order.
+//
+// Recording costs nothing unless someone asks for it: a test keeps the calls
+// in memory, the headless host streams them to its trace file. Neither grows
+// the host with the length of a run unless the test keeps them.
+#pragma once
+
+#include "host/KelvaneApi.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace standin {
+
+/// A vessel handle; the trace prints the vessel's name.
+struct VesselRef {
+    OBJHANDLE handle;
+    bool operator==(const VesselRef&) const = default;
+};
+struct VisualRef {
+    VISHANDLE handle;
+    bool operator==(const VisualRef&) const = default;
+};
+struct ScenarioRef {
+    SCNHANDLE handle;
+    bool operator==(const ScenarioRef&) const = default;
+};
+/// A lift function handed to the host (null: none).
+struct FunctionRef {
+    LiftCoeffFunc func;
+    bool operator==(const FunctionRef&) const = default;
+};
+/// A pointer into the host, such as the main-thrust modifier.
+struct PointerRef {
+    const void* ptr;
+    bool operator==(const PointerRef&) const = default;
+};
+
+using Value = std::variant<std::monostate, bool, long long, double, std::string, VECTOR3, VESSELSTATUS,
+                           MESHGROUP_TRANSFORM, std::vector<double>, VesselRef, VisualRef, ScenarioRef,
+                           FunctionRef, PointerRef>;
+
+struct Call {
+    std::optional<double> t;  ///< simulation time of the step; empty while loading
+    const char* op;           ///< the operation's name as the host spells it
+    OBJHANDLE vessel;         ///< the vessel it acts on, or null
+    std::vector<Value> args;
+    Value ret;
+};
+
+class CallRecorder {
+public:
+    using Sink = std::function<void(const Call&)>;
+
+    bool Active() const { return keep_ || sink_; }
+    /// Hold the calls in memory (tests).
+    void Keep(bool on) { keep_ = on; }
+    /// Stream every call (the headless host's trace); empty to stop.
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    void Add(const char* op, OBJHANDLE vessel, std::initializer_list<Value> args, Value ret = {});
+
+    const std::vector<Call>& Calls() const { return calls_; }
+    void Clear() { calls_.clear(); }
+
+    /// The time stamp of the calls that follow; empty while loading.
+    void SetTime(std::optional<double> t) { time_ = t; }
+
+private:
+    bool keep_ = false;
+    Sink sink_;
+    std::vector<Call> calls_;
+    std::optional<double> time_;
+};
+
+}  // namespace standin

@@ -1,0 +1,24 @@
+// A vessel's frame: its orientation angles (a, b, c) turn a local vector v
+// into the global frame as Rx(a) * Ry(b) * Rz(c) * v, so the third angle
+// turns the vessel about its own z axis (the nose).
+#pragma once
+
+#include "host/KelvaneApi.h"
+
+#include <cmath>
+
+namespace standin {
+
+inline VECTOR3 LocalToGlobal(const VECTOR3& arot, const VECTOR3& v) {
+    const double ca = std::cos(arot.x), sa = std::sin(arot.x);
+    const double cb = std::cos(arot.y), sb = std::sin(arot.y);
+    const double cc = std::cos(arot.z), sc = std::sin(arot.z);
+    // Rz(c)
+    const double x1 = cc * v.x - sc * v.y, y1 = sc * v.x + cc * v.y, z1 = v.z;
+    // Ry(b)
+    const double x2 = cb * x1 + sb * z1, y2 = y1, z2 = -sb * x1 + cb * z1;
+    // Rx(a)
+    return {x2, ca * y2 - sa * z2, sa * y2 + ca * z2};
+}
+
+}  // namespace standin

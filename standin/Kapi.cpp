@@ -1,0 +1,174 @@
+// The kapi... functions and the host's own scenario lines over the world.
+#include "standin/World.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+using standin::ScenarioRef;
+using standin::Value;
+using standin::VesselRef;
+
+namespace {
+
+standin::World& W() { return standin::World::Get(); }
+
+#define RECORD(op, h, ret, ...)                                           \
+    do {                                                                  \
+        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, {__VA_ARGS__}, ret); \
+    } while (0)
+
+void Write(SCNHANDLE scn, const char* key, const std::string& value) {
+    if (scn) scn->out.push_back(std::string(key ? key : "") + " " + value);
+}
+
+std::string Vec(const VECTOR3& v) {
+    return standin::FormatDouble(v.x) + " " + standin::FormatDouble(v.y) + " " + standin::FormatDouble(v.z);
+}
+
+void Fail(const std::string& problem) {
+    KvScenario* scn = W().loading;
+    if (!scn || !scn->error.empty()) return;
+    scn->error = (scn->file.empty() ? std::string("scenario") : scn->file) + ":" +
+                 std::to_string(scn->currentNumber) + ": " + problem;
+}
+
+bool ReadNumbers(std::istringstream& in, double* out, int n) {
+    std::string token;
+    for (int i = 0; i < n; ++i)
+        if (!(in >> token) || !standin::ParseDouble(token, out[i])) return false;
+    return !(in >> token);  // nothing may follow
+}
+
+}  // namespace
+
+bool kapiReadScenario_nextline(SCNHANDLE scn, char*& line) {
+    const bool more = scn && scn->cursor < scn->in.size();
+    if (more) {
+        const KvScenario::Line& l = scn->in[scn->cursor++];
+        scn->current = l.text;
+        scn->currentNumber = l.number;
+        line = scn->current.data();
+    }
+    RECORD("kapiReadScenario_nextline", nullptr, more ? Value{std::string(line)} : Value{false}, ScenarioRef{scn});
+    return more;
+}
+
+void kapiWriteScenario_int(SCNHANDLE scn, const char* key, int value) {
+    Write(scn, key, std::to_string(value));
+    RECORD("kapiWriteScenario_int", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""),
+           static_cast<long long>(value));
+}
+
+void kapiWriteScenario_float(SCNHANDLE scn, const char* key, double value) {
+    Write(scn, key, standin::FormatDouble(value));
+    RECORD("kapiWriteScenario_float", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
+}
+
+void kapiWriteScenario_string(SCNHANDLE scn, const char* key, const char* value) {
+    Write(scn, key, value ? value : "");
+    RECORD("kapiWriteScenario_string", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""),
+           std::string(value ? value : ""));
+}
+
+void kapiWriteScenario_vec(SCNHANDLE scn, const char* key, const VECTOR3& value) {
+    Write(scn, key, Vec(value));
+    RECORD("kapiWriteScenario_vec", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
+}
+
+double kapiGetSimTime() {
+    const double t = W().simt;
+    RECORD("kapiGetSimTime", nullptr, t, );
+    return t;
+}
+
+double kapiGetSimStep() {
+    const double dt = W().simdt;
+    RECORD("kapiGetSimStep", nullptr, dt, );
+    return dt;
+}
+
+OBJHANDLE kapiGetVesselByName(const char* name) {
+    OBJHANDLE h = W().FindByName(name);
+    RECORD("kapiGetVesselByName", nullptr, VesselRef{h}, std::string(name ? name : ""));
+    return h;
+}
+
+OBJHANDLE kapiSetFocusObject(OBJHANDLE hVessel) {
+    standin::World& w = W();
+    OBJHANDLE previous = w.focus;
+    if (w.Find(hVessel)) w.focus = hVessel;
+    RECORD("kapiSetFocusObject", nullptr, VesselRef{previous}, VesselRef{hVessel});
+    return previous;
+}
+
+bool kapiAcceptDelayedKey(int key, double interval) {
+    const bool accept = W().AcceptDelayedKey(key, interval);
+    RECORD("kapiAcceptDelayedKey", nullptr, accept, static_cast<long long>(key), interval);
+    return accept;
+}
+
+// ---------------------------------------------------------------- the host's own lines
+
+void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
+    if (const KvObject* v = W().Find(GetHandle())) {
+        Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
+        Write(scn, "POS", Vec(v->status.rpos));
+        Write(scn, "VEL", Vec(v->status.rvel));
+        Write(scn, "ORIENT", Vec(v->status.arot));
+        Write(scn, "ANGVEL", Vec(v->status.vrot));
+        Write(scn, "PROPELLANT", standin::FormatDouble(v->PropellantLevel()));
+        Write(scn, "THROTTLE", standin::FormatDouble(v->engineLevel[ENGINE_MAIN]));
+    }
+    RECORD("SaveDefaultState", GetHandle(), Value{}, ScenarioRef{scn});
+}
+
+void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
+    RECORD("ParseScenarioLine", GetHandle(), Value{}, std::string(line ? line : ""));
+    if (!line || !status) return;
+    std::istringstream in{std::string(line)};
+    std::string key;
+    if (!(in >> key)) return;  // a blank line says nothing
+    for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    KvScenario* scn = W().loading;
+    auto seen = [&](unsigned bit) {
+        if (scn) scn->seen |= bit;
+    };
+    double v[3];
+    auto vec = [&](VECTOR3& target, unsigned bit) {
+        if (!ReadNumbers(in, v, 3)) return Fail("'" + key + "' needs three numbers");
+        target = {v[0], v[1], v[2]};
+        seen(bit);
+    };
+    auto level = [&](double& target, unsigned bit) {
+        if (!ReadNumbers(in, v, 1)) return Fail("'" + key + "' needs one number");
+        target = v[0];
+        seen(bit);
+    };
+
+    if (key == "STATUS") {
+        std::string word, extra;
+        in >> word;
+        if (word == "Landed" || word == "Flying") {
+            status->flags = word == "Landed" ? (status->flags | 1u) : (status->flags & ~1u);
+            seen(standin::LINE_STATUS);
+        } else {
+            Fail("'STATUS' is Landed or Flying, not '" + word + "'");
+        }
+    } else if (key == "POS") {
+        vec(status->rpos, standin::LINE_POS);
+    } else if (key == "VEL") {
+        vec(status->rvel, standin::LINE_VEL);
+    } else if (key == "ORIENT") {
+        vec(status->arot, standin::LINE_ORIENT);
+    } else if (key == "ANGVEL") {
+        vec(status->vrot, standin::LINE_ANGVEL);
+    } else if (key == "PROPELLANT") {
+        level(status->fuel, standin::LINE_PROPELLANT);
+    } else if (key == "THROTTLE") {
+        level(status->eng_main, standin::LINE_THROTTLE);
+    } else {
+        Fail("unknown line '" + std::string(line) + "'");
+    }
+}

@@ -1,0 +1,124 @@
+#include "standin/World.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+const KvObject::Exhaust* KvObject::FindExhaust(std::uint16_t id) const {
+    for (const auto& e : exhausts)
+        if (static_cast<std::uint16_t>(e.id) == id) return &e;
+    return nullptr;
+}
+
+standin::Pose KvVisual::GroupPose(int mesh, int group) const {
+    auto it = groups.find({mesh, group});
+    return it == groups.end() ? standin::Pose{} : it->second;
+}
+
+KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileName) : file(std::move(fileName)) {
+    int n = 0;
+    for (const auto& l : lines) in.push_back({l, ++n});
+}
+
+namespace standin {
+
+std::string FormatDouble(double v) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+bool ParseDouble(const std::string& token, double& out) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+') ++first;
+    auto res = std::from_chars(first, last, out);
+    return res.ec == std::errc() && res.ptr == last;
+}
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+void World::Reset() {
+    vessels_.clear();
+    known_.clear();
+    visuals_.clear();
+    knownVisuals_.clear();
+    keys_.clear();
+    simt = 0;
+    simdt = 0.01;
+    flightModel = 1;
+    focus = nullptr;
+    refuseDelayedKeys = false;
+    failCreate = false;
+    idBase = 0;
+    onCreate = nullptr;
+    loading = nullptr;
+    recorder = CallRecorder{};
+}
+
+OBJHANDLE World::AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status) {
+    auto v = std::make_unique<KvObject>();
+    v->name = name;
+    v->className = className;
+    v->status = status;
+    v->engineLevel[ENGINE_MAIN] = status.eng_main;
+    KvObject* raw = v.get();
+    known_.insert(raw);
+    vessels_.push_back(std::move(v));
+    return raw;
+}
+
+KvObject* World::Find(OBJHANDLE h) const {
+    return h && known_.count(h) ? h : nullptr;
+}
+
+OBJHANDLE World::FindByName(const char* name) const {
+    if (!name) return nullptr;
+    for (const auto& v : vessels_)
+        if (v->name == name) return v.get();
+    return nullptr;
+}
+
+VISHANDLE World::CreateVisual(OBJHANDLE owner) {
+    auto vis = std::make_unique<KvVisual>();
+    vis->owner = owner;
+    vis->id = static_cast<unsigned>(visuals_.size()) + 1;
+    KvVisual* raw = vis.get();
+    knownVisuals_.insert(raw);
+    visuals_.push_back(std::move(vis));
+    if (KvObject* v = Find(owner)) v->visual = raw;
+    return raw;
+}
+
+void World::DestroyVisual(VISHANDLE vis) {
+    KvVisual* v = FindVisual(vis);
+    if (!v) return;
+    v->alive = false;
+    if (KvObject* o = Find(v->owner); o && o->visual == vis) o->visual = nullptr;
+}
+
+KvVisual* World::FindVisual(VISHANDLE vis) const {
+    return vis && knownVisuals_.count(vis) && vis->alive ? vis : nullptr;
+}
+
+void World::PressKey(int code) { keys_[code].fresh = true; }
+
+// A fresh press is taken at once; while the key stays down, a repeat is taken
+// once at least `interval` seconds of simulation time have passed since the
+// last one taken.
+bool World::AcceptDelayedKey(int code, double interval) {
+    if (refuseDelayedKeys) return false;
+    KeyState& k = keys_[code];
+    const bool accept = k.fresh || !k.everAccepted || simt - k.lastAccepted >= interval;
+    if (accept) {
+        k.fresh = false;
+        k.everAccepted = true;
+        k.lastAccepted = simt;
+    }
+    return accept;
+}
+
+}  // namespace standin

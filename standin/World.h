@@ -1,0 +1,198 @@
+// The stand-in host's in-process world: vessels by handle and by name with
+// every parameter a module sets, their visuals, the clock, the input focus,
+// the delayed-key rule and the call record.
+//
+// Tests set what the host would hold here, drive the module's callbacks, and
+// read back the record and the state. The headless host builds on the same
+// world. One world exists per process, like the host it stands in for.
+#pragma once
+
+#include "host/KelvaneApi.h"
+#include "standin/CallRecord.h"
+#include "standin/Pose.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+/// A vessel of the host. OBJHANDLE points at one of these.
+struct KvObject {
+    struct Mesh {
+        std::string name;
+        VECTOR3 ofs{};
+        bool hasOfs = false;
+    };
+    struct Exhaust {
+        unsigned id = 0;
+        EXHAUSTTYPE type = EXHAUST_MAIN;
+        VECTOR3 pos{};
+        double lscale = 0, wscale = 0;
+        bool hasDir = false;
+        VECTOR3 dir{};
+    };
+    struct AttMode {
+        ATTITUDEMODE mode;
+        int axis, dir;
+    };
+    struct AttThruster {
+        unsigned id = 0;
+        VECTOR3 pos{}, dir{};
+        double wscale = 0, lscale = 0;
+        std::vector<AttMode> modes;
+    };
+
+    std::string name;
+    std::string className;
+
+    /// Position, velocity, orientation, angular velocity, engine levels and
+    /// flags. With a propellant capacity, the level comes from fuelMass.
+    VESSELSTATUS status{};
+
+    double size = 0;
+    double emptyMass = 0;   ///< kg
+    double maxFuelMass = 0; ///< kg
+    double fuelMass = 0;    ///< kg
+    double isp = 0;         ///< m/s
+    double maxThrust[4] = {0, 0, 0, 0};  ///< N, by ENGINETYPE
+    double engineLevel[4] = {0, 0, 0, 0};
+    double cogElev = 0;
+    double cw[4] = {0, 0, 0, 0};  ///< zPos, zNeg, x, y
+    double wingAspect = 0, wingEffectiveness = 0;
+    VECTOR3 crossSections{}, rotDrag{}, pmi{};
+    double trimScale = 0, pitchMomentScale = 0, bankMomentScale = 0;
+    VECTOR3 touchdown[3]{};
+    VECTOR3 dockPos{}, dockDir{}, dockRot{};
+    VECTOR3 comShift{};  ///< sum of every ShiftCentreOfMass
+    LiftCoeffFunc liftFunc = nullptr;
+    double thrustMod = 0;  ///< N, written by the module through GetMainThrustModPtr
+    double atmPressure = 0; ///< Pa, what GetAtmPressure answers
+
+    std::vector<Mesh> meshes;
+    VECTOR3 cameraOffset{};
+    std::vector<Exhaust> exhausts;
+    std::vector<AttThruster> thrusters;
+    int animationCount = 0;
+    unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
+
+    VISHANDLE visual = nullptr;  ///< the host's current visual of this vessel
+    void* hostData = nullptr;    ///< the headless host's own per-vessel data
+
+    double Mass() const { return emptyMass + fuelMass; }
+    /// A body without a propellant capacity keeps the level it was given.
+    double PropellantLevel() const { return maxFuelMass > 0 ? fuelMass / maxFuelMass : status.fuel; }
+    const Exhaust* FindExhaust(std::uint16_t id) const;
+};
+
+/// A visual: the accumulated pose of every mesh group that was turned.
+struct KvVisual {
+    OBJHANDLE owner = nullptr;
+    unsigned id = 0;
+    bool alive = true;
+    std::map<std::pair<int, int>, standin::Pose> groups;  ///< (mesh, group) -> pose
+    long long transforms = 0;                              ///< MeshgroupTransform calls taken
+
+    /// The pose of a group; identity for a group never turned.
+    standin::Pose GroupPose(int mesh, int group) const;
+};
+
+/// A vessel's block of a scenario file, being read or written.
+struct KvScenario {
+    struct Line {
+        std::string text;
+        int number = 0;  ///< line number in the file, 0 when not from a file
+    };
+
+    std::string file;        ///< for error messages
+    std::vector<Line> in;    ///< lines to hand out, leading blanks removed
+    std::size_t cursor = 0;
+    std::string current;     ///< the line last handed out
+    int currentNumber = 0;
+    std::vector<std::string> out;  ///< lines written, "KEY value"
+
+    /// Host lines seen by VESSEL::ParseScenarioLine (bits of HostLine).
+    unsigned seen = 0;
+    /// First problem with a host line: "file:line: problem".
+    std::string error;
+
+    KvScenario() = default;
+    explicit KvScenario(const std::vector<std::string>& lines, std::string file = {});
+    SCNHANDLE Handle() { return this; }
+};
+
+namespace standin {
+
+/// The host's own scenario lines, written by SaveDefaultState and read by ParseScenarioLine.
+enum HostLine : unsigned {
+    LINE_STATUS = 1u << 0,      ///< "STATUS Landed" or "STATUS Flying"
+    LINE_POS = 1u << 1,         ///< "POS x y z" (m)
+    LINE_VEL = 1u << 2,         ///< "VEL x y z" (m/s)
+    LINE_ORIENT = 1u << 3,      ///< "ORIENT a b c" (rad)
+    LINE_ANGVEL = 1u << 4,      ///< "ANGVEL x y z" (rad/s)
+    LINE_PROPELLANT = 1u << 5,  ///< "PROPELLANT level" (0..1)
+    LINE_THROTTLE = 1u << 6,    ///< "THROTTLE level" (0..1)
+};
+
+/// Text of a double that reads back bit for bit, independent of the locale.
+std::string FormatDouble(double v);
+/// Parses a whole token as a double, independent of the locale.
+bool ParseDouble(const std::string& token, double& out);
+
+class World {
+public:
+    static World& Get();
+
+    /// Removes every vessel and visual; clock, focus, knobs and record start anew.
+    void Reset();
+
+    OBJHANDLE AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status = {});
+    /// The vessel behind a handle; null for null or an unknown handle.
+    KvObject* Find(OBJHANDLE h) const;
+    OBJHANDLE FindByName(const char* name) const;
+    const std::vector<std::unique_ptr<KvObject>>& Vessels() const { return vessels_; }
+
+    VISHANDLE CreateVisual(OBJHANDLE owner);
+    void DestroyVisual(VISHANDLE vis);
+    /// Null for null, an unknown or a destroyed visual.
+    KvVisual* FindVisual(VISHANDLE vis) const;
+
+    /// A key went down afresh: its next kapiAcceptDelayedKey is accepted.
+    void PressKey(int code);
+    bool AcceptDelayedKey(int code, double interval);
+
+    // What the host holds; tests and the headless host set these directly.
+    double simt = 0;       ///< s
+    double simdt = 0.01;   ///< length of the last step, s
+    int flightModel = 1;
+    OBJHANDLE focus = nullptr;
+
+    // Knobs for tests.
+    bool refuseDelayedKeys = false;  ///< kapiAcceptDelayedKey answers false
+    bool failCreate = false;         ///< VESSEL::Create returns null
+    unsigned idBase = 0;             ///< added to every exhaust and thruster identifier
+
+    /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
+    std::function<void(OBJHANDLE)> onCreate;
+    /// The block being loaded, so that ParseScenarioLine can report against it.
+    KvScenario* loading = nullptr;
+
+    CallRecorder recorder;
+
+private:
+    std::vector<std::unique_ptr<KvObject>> vessels_;
+    std::unordered_set<const KvObject*> known_;
+    std::vector<std::unique_ptr<KvVisual>> visuals_;
+    std::unordered_set<const KvVisual*> knownVisuals_;
+    struct KeyState {
+        bool fresh = true;
+        bool everAccepted = false;
+        double lastAccepted = 0;
+    };
+    std::unordered_map<int, KeyState> keys_;
+};
+
+}  // namespace standin

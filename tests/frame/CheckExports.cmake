@@ -1,0 +1,18 @@
+# Lists the plug-in's defined dynamic symbols and compares them with the ten callbacks.
+execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${PLUGIN}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(names "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^.* " "" name "${line}")
+    list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(expected kvcAnimate kvcConsumeKey kvcExit kvcInit kvcLoadState kvcSaveState kvcSetClassCaps
+    kvcTimestep kvcVisualCreated kvcVisualDestroyed)
+if(NOT names STREQUAL expected)
+    message(FATAL_ERROR "plug-in exports ${names}\nexpected ${expected}")
+endif()
+message(STATUS "exports: ${names}")

@@ -1,0 +1,64 @@
+// The plug-in as the host loads it: by path, its callbacks by name.
+#include "module/ModuleConstants.h"
+#include "support/HostFixture.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace {
+
+class PluginLoad : public HostFixture {
+protected:
+    void SetUp() override {
+        lib = dlopen(CORVANTA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        if (lib) dlclose(lib);
+    }
+    template <class F>
+    F Find(const char* name) {
+        return reinterpret_cast<F>(dlsym(lib, name));
+    }
+    void* lib = nullptr;
+};
+
+TEST_F(PluginLoad, ResolvesEveryCallbackByItsPlainName) {
+    for (const char* name : KVC_CALLBACK_NAMES) EXPECT_NE(dlsym(lib, name), nullptr) << name;
+}
+
+TEST_F(PluginLoad, CreatesAnInstanceWithItsCreationValuesAndDestroysIt) {
+    auto init = Find<decltype(&kvcInit)>("kvcInit");
+    auto exit = Find<decltype(&kvcExit)>("kvcExit");
+    ASSERT_TRUE(init && exit);
+
+    OBJHANDLE h = world.AddVessel("Kite", "Corvanta");
+    VESSEL* v = init(h, 1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetHandle(), h);
+    // Creation sets no host parameter: the base is built and nothing else.
+    EXPECT_EQ(Ops(), std::vector<std::string>{"VESSEL"});
+
+    const auto& s = *static_cast<const corvanta::ShuttleVessel*>(v);
+    EXPECT_EQ(s.config, corvanta::ConfigPad);
+    EXPECT_EQ(s.armStep, 10 * corvanta::RAD);
+    EXPECT_STREQ(s.satClass, "sts_sat");
+    EXPECT_STREQ(s.satMesh, "sts_sat");
+    EXPECT_FALSE(s.sepRequest || s.evaRequest || s.armStowing || s.focusOnRelease);
+    EXPECT_FALSE(s.doorMoving || s.gearMoving || s.armMoving || s.doorDone || s.gearDone || s.armDone);
+    EXPECT_FALSE(s.satGrappled || s.satJettisoned || s.evaPlatform);
+    EXPECT_EQ(s.visual, nullptr);
+    EXPECT_EQ(s.thrustMod, nullptr);
+    EXPECT_EQ(s.armJoint, 0);
+    for (double a : s.armAngle) EXPECT_EQ(a, 0.0);
+    EXPECT_EQ(s.satMeshGroups, 0);
+
+    exit(v);
+    EXPECT_EQ(Ops().back(), "~VESSEL");
+    const auto before = Calls().size();
+    exit(nullptr);
+    EXPECT_EQ(Calls().size(), before);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "support/HostFixture.h"
+
+HostFixture::HostFixture() : world(standin::World::Get()) {
+    world.Reset();
+    world.recorder.Keep(true);
+}
+
+HostFixture::~HostFixture() {
+    for (auto* s : shuttles) kvcExit(s);
+    world.Reset();
+}
+
+corvanta::ShuttleVessel& HostFixture::NewShuttle(const std::string& name, const VESSELSTATUS& status) {
+    OBJHANDLE h = world.AddVessel(name, "Corvanta", status);
+    auto* s = static_cast<corvanta::ShuttleVessel*>(kvcInit(h, world.flightModel));
+    shuttles.push_back(s);
+    ClearCalls();
+    return *s;
+}
+
+std::vector<std::string> HostFixture::Ops() const {
+    std::vector<std::string> ops;
+    for (const auto& c : Calls()) ops.emplace_back(c.op);
+    return ops;
+}
+
+std::vector<standin::Call> HostFixture::CallsOf(const std::string& op) const {
+    std::vector<standin::Call> out;
+    for (const auto& c : Calls())
+        if (op == c.op) out.push_back(c);
+    return out;
+}
+
+std::string HostFixture::RecordText() const {
+    std::string s;
+    for (const auto& c : Calls()) s += standin::Describe(c) + "\n";
+    return s;
+}
