@@ -1,0 +1,91 @@
+// The module's own scenario lines: each key with the format its value is
+// read in and where the value goes, in the order LoadState tests them.
+#pragma once
+
+#include "commands/NumberText.h"
+#include "module/ShuttleVessel.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+namespace corvanta {
+
+/// Values that reach the vessel only after the block's last line; zero at the
+/// start of every load.
+struct HeldValues {
+    double burnTime = 0;  ///< s since booster ignition
+    std::int32_t jettisoned = 0;
+    std::int32_t grappled = 0;
+    VECTOR3 offset = {0, 0, 0};
+    VECTOR3 grapple = {0, 0, 0};  ///< relative to the payload offset
+};
+
+struct LoadTargets {
+    ShuttleVessel& vessel;
+    HeldValues& held;
+};
+
+/// One key: its characters and the read of its value ("%d", "%d%lf", "%lf",
+/// "%s" or "%lf%lf%lf"), which stops at the first value that does not parse.
+struct ScenarioKey {
+    std::string_view key;
+    void (*read)(ValueScanner& in, LoadTargets& t);
+};
+
+/// The joint angles' keys, by joint index; SaveState writes them in this order.
+inline constexpr const char* ARM_ANGLE_KEYS[6] = {"ARM_SH_P", "ARM_SH_Y", "ARM_EL_P", "ARM_WR_P", "ARM_WR_Y", "ARM_WR_R"};
+
+template <int J>
+void ReadArmAngle(ValueScanner& in, LoadTargets& t) {
+    in.Double(t.vessel.armAngle[J]);
+}
+
+// "SAT_GRAPPLED" comes before "SAT_GRAPPLE": every line that begins with the
+// longer key also begins with the shorter one.
+inline constexpr ScenarioKey SCENARIO_KEYS[] = {
+    {"CONFIGURATION", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.config); }},
+    {"CARGODOOR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && in.Double(t.vessel.doorProc); }},
+    {"GEAR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && in.Double(t.vessel.gearProc); }},
+    {"SRB_IGNITION_TIME", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime); }},
+    {"SAT_JETTISONED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.jettisoned); }},
+    {"SAT_OFS_X", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.x); }},
+    {"SAT_OFS_Y", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.y); }},
+    {"SAT_OFS_Z", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.z); }},
+    {"SAT_NAME", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satClass, sizeof t.vessel.satClass); }},
+    {"SAT_MESH", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satMesh, sizeof t.vessel.satMesh); }},
+    {ARM_ANGLE_KEYS[0], ReadArmAngle<0>},
+    {ARM_ANGLE_KEYS[1], ReadArmAngle<1>},
+    {ARM_ANGLE_KEYS[2], ReadArmAngle<2>},
+    {ARM_ANGLE_KEYS[3], ReadArmAngle<3>},
+    {ARM_ANGLE_KEYS[4], ReadArmAngle<4>},
+    {ARM_ANGLE_KEYS[5], ReadArmAngle<5>},
+    {"SAT_GRAPPLED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.grappled); }},
+    {"SAT_GRAPPLE",
+     [](ValueScanner& in, LoadTargets& t) {
+         in.Double(t.held.grapple.x) && in.Double(t.held.grapple.y) && in.Double(t.held.grapple.z);
+     }},
+    {"SAT_NMESH", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.satMeshGroups); }},
+};
+
+static_assert(std::size(SCENARIO_KEYS) == 19);
+
+/// No key may begin with an earlier one: the earlier would take its lines.
+constexpr bool NoKeyShadowsALaterOne() {
+    for (std::size_t i = 0; i < std::size(SCENARIO_KEYS); ++i)
+        for (std::size_t j = i + 1; j < std::size(SCENARIO_KEYS); ++j)
+            if (SCENARIO_KEYS[j].key.starts_with(SCENARIO_KEYS[i].key)) return false;
+    return true;
+}
+static_assert(NoKeyShadowsALaterOne());
+
+/// Keys are upper case; a line matches them in any letter case.
+constexpr bool KeysAreUpperCase() {
+    for (const auto& k : SCENARIO_KEYS)
+        for (char c : k.key)
+            if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+static_assert(KeysAreUpperCase());
+
+}  // namespace corvanta
