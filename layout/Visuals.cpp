@@ -1,0 +1,41 @@
+// Meshes, camera and engine plumes of each configuration.
+#include "layout/MainEnginePlumes.h"
+#include "module/ShuttleVessel.h"
+#include "module/Vec.h"
+
+#include <cstdint>
+
+namespace corvanta {
+
+namespace {
+/// Mounted on the arm, so it keeps its place whatever the shuttle mesh offset.
+constexpr VECTOR3 EVA_PLATFORM_POS{-2.59805, 1.69209, -5.15524};
+constexpr VECTOR3 CAMERA_POS{0, 1.5, 15.3};
+constexpr double SRB_PLUME_BEHIND = 21.8;  ///< m behind the booster mesh origin
+}  // namespace
+
+void ShuttleVessel::BuildVisuals(const VECTOR3& ofs, bool launchEngines, bool rcs, bool payload) {
+    // Kept even without the payload mesh: the arm and the release read it.
+    satMeshPos = Add(ofs, satOffset);
+    AddMesh("Corvanta", &ofs);
+    if (evaPlatform) AddMesh("shuttle_eva_plat", &EVA_PLATFORM_POS);
+    if (payload) AddMesh(satMesh, &satMeshPos);
+    SetCameraOffset(Add(ofs, CAMERA_POS));
+
+    const PlumeSet& set = launchEngines ? LAUNCH_PLUME_SET : ORBITER_PLUME_SET;
+    for (std::size_t i = 0; i < set.count; ++i)
+        AddExhaustRef(EXHAUST_MAIN, Add(ofs, set.plumes[i].pos), set.lscale, set.wscale, &set.plumes[i].dir);
+
+    if (rcs) AddRcsThrusters(ofs);
+}
+
+void ShuttleVessel::AddTankMesh(const VECTOR3& ofs) { AddMesh("Corvanta_tank", &ofs); }
+
+void ShuttleVessel::AddBoosterMesh(const VECTOR3& ofs) {
+    AddMesh("Corvanta_srb", &ofs);
+    // Starts unlit; the burn profile sizes it through the kept identifier.
+    const unsigned id = AddExhaustRef(EXHAUST_CUSTOM, {ofs.x, ofs.y, ofs.z - SRB_PLUME_BEHIND}, 0, 0, nullptr);
+    srbExhaust[ofs.x < 0 ? 0 : 1] = static_cast<std::uint16_t>(id);
+}
+
+}  // namespace corvanta
