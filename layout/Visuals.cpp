@@ -15,7 +15,7 @@ constexpr double SRB_PLUME_BEHIND = 21.8;  ///< m behind the booster mesh origin
 }  // namespace
 
 void ShuttleVessel::BuildVisuals(const VECTOR3& ofs, bool launchEngines, bool rcs, bool payload) {
-    // Kept even without the payload mesh: the arm and the release read it.
+    // Set on every build, with or without the payload mesh; it keeps the last built position.
     satMeshPos = Add(ofs, satOffset);
     AddMesh("Corvanta", &ofs);
     if (evaPlatform) AddMesh("shuttle_eva_plat", &EVA_PLATFORM_POS);
