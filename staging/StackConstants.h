@@ -40,4 +40,12 @@ inline constexpr VECTOR3 TANKCFG_SHUTTLE_OFS = {0, 5.79, -9.185};  ///< shuttle 
 inline constexpr VECTOR3 TANKCFG_TANK_OFS = {0, -2.34, 4.33};
 inline constexpr VECTOR3 SHUTTLE_OFS = {0, 0, 0};  ///< shuttle alone
 
+/// A docking port in the argument order of VESSEL::SetDockParams.
+struct DockPort {
+    VECTOR3 pos, dir, rot;
+};
+inline constexpr DockPort STACK_DOCK = {{0, -0.8, 9.5}, {0, 0, 1}, {0, 1, 0}};
+/// The shuttle's own port; the EVA vessel is placed at its position.
+inline constexpr DockPort SHUTTLE_DOCK = {{0, 2.44, 10.44}, {0, 1, 0}, {0, 0, -1}};
+
 }  // namespace corvanta

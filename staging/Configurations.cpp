@@ -1,0 +1,142 @@
+// The four bodies one vessel of the class stands for in turn. Each set-up is
+// a fixed sequence of host calls, clears and rebuilds the visuals, and
+// records the configuration last.
+#include "layout/LiftCurve.h"
+#include "module/ShuttleVessel.h"
+#include "module/Vec.h"
+#include "staging/StackConstants.h"
+#include "staging/StackMass.h"
+
+namespace corvanta {
+namespace {
+
+constexpr double MAIN_ISP = 5000;          // m/s, stack and shuttle alike
+constexpr double STACK_RCS_THRUST = 50000;  // N
+
+/// What sets the full stack apart from the shuttle with its tank.
+struct StackBody {
+    double size;         // m
+    double mainThrust;   // N
+    VECTOR3 crossSections;
+    VECTOR3 pmi;
+};
+constexpr StackBody PAD_BODY = {30, 5005956, {687.4, 849.5, 189.4}, {179.1, 176.8, 29.3}};
+constexpr StackBody TANK_BODY = {28.8, 6274122, {646.1, 603, 141.5}, {173.3, 161, 24}};
+
+constexpr double STACK_COG_ELEV = 53.3;
+constexpr double STACK_WING_ASPECT = 0.7;
+constexpr double STACK_WING_EFFECTIVENESS = 2.5;
+constexpr VECTOR3 STACK_ROT_DRAG = {0.7, 0.1, 0.3};
+constexpr double STACK_TRIM_SCALE = 0.05;
+
+constexpr double SHUTTLE_SIZE = 19.6;
+constexpr double SHUTTLE_MAIN_THRUST = 53400;  // N
+constexpr double SHUTTLE_RCS_THRUST = 7740;    // N
+constexpr VECTOR3 SHUTTLE_PMI = {78.2, 82.1, 10.7};
+constexpr double SHUTTLE_COG_ELEV = 8;
+constexpr double SHUTTLE_PITCH_MOMENT_SCALE = 1e-05;
+constexpr double SHUTTLE_BANK_MOMENT_SCALE = 2e-05;
+constexpr VECTOR3 SHUTTLE_ROT_DRAG = {0.5, 1, 1};
+
+void SetDrag(const VESSEL& v, const DragCoefficients& cw) { v.SetCW(cw.zPos, cw.zNeg, cw.x, cw.y); }
+void SetTouchdown(const VESSEL& v, const TouchdownPoints& td) { v.SetTouchdownPoints(td.pt1, td.pt2, td.pt3); }
+void SetDock(const VESSEL& v, const DockPort& port) { v.SetDockParams(port.pos, port.dir, port.rot); }
+
+DragCoefficients GearDownDrag() {
+    return {SHUTTLE_CW.zPos + GEAR_CW_DELTA.zPos, SHUTTLE_CW.zNeg + GEAR_CW_DELTA.zNeg, SHUTTLE_CW.x + GEAR_CW_DELTA.x,
+            SHUTTLE_CW.y + GEAR_CW_DELTA.y};
+}
+
+// Both stacks share this run of calls, from the thrust groups to the
+// touchdown points; the boosters and tank burn through group 0 only.
+void ApplyStackBody(const VESSEL& v, const StackBody& body) {
+    v.SetMaxThrust(ENGINE_MAIN, body.mainThrust);
+    v.SetMaxThrust(ENGINE_RETRO, 0);
+    v.SetMaxThrust(ENGINE_HOVER, 0);
+    v.SetMaxThrust(ENGINE_ATTITUDE, STACK_RCS_THRUST);
+    v.SetCOG_elev(STACK_COG_ELEV);
+    SetDrag(v, SHUTTLE_CW);
+    v.SetWingAspect(STACK_WING_ASPECT);
+    v.SetWingEffectiveness(STACK_WING_EFFECTIVENESS);
+    v.SetCrossSections(body.crossSections);
+    v.SetRotDrag(STACK_ROT_DRAG);
+    v.SetPMI(body.pmi);
+    v.SetTrimScale(STACK_TRIM_SCALE);
+    v.SetLiftCoeffFunc(nullptr);
+    SetDock(v, STACK_DOCK);
+    SetTouchdown(v, STACK_TOUCHDOWN);
+}
+
+void ClearVisuals(const VESSEL& v) {
+    v.ClearMeshes();
+    v.ClearExhaustRefs();
+    v.ClearAttExhaustRefs();
+}
+
+}  // namespace
+
+void ShuttleVessel::SetPadConfig() {
+    SetSize(PAD_BODY.size);
+    SetEmptyMass(StackEmptyMass(1));
+    SetMaxFuelMass(TANK_PROPELLANT_MASS);  // the level stays whatever the host holds
+    SetISP(MAIN_ISP);
+    ApplyStackBody(*this, PAD_BODY);
+    thrustMod = GetMainThrustModPtr();
+    ClearVisuals(*this);
+    BuildVisuals(PAD_SHUTTLE_OFS, true, false, !satJettisoned);
+    AddTankMesh(PAD_TANK_OFS);
+    AddBoosterMesh(PAD_SRB1_OFS);
+    AddBoosterMesh(PAD_SRB2_OFS);
+    config = ConfigPad;
+}
+
+void ShuttleVessel::EnterBoostConfig(double ignitionTime) {
+    SetPadConfig();
+    srbIgnitionTime = ignitionTime;
+    config = ConfigBoost;
+}
+
+// Propellant capacity, level and specific impulse carry over from the stack.
+void ShuttleVessel::SetTankConfig() {
+    SetSize(TANK_BODY.size);
+    SetEmptyMass(TankStackEmptyMass());
+    ApplyStackBody(*this, TANK_BODY);
+    ClearVisuals(*this);
+    BuildVisuals(TANKCFG_SHUTTLE_OFS, true, false, !satJettisoned);
+    AddTankMesh(TANKCFG_TANK_OFS);
+    config = ConfigTank;
+}
+
+// Groups 1 and 2, wing aspect, wing effectiveness and trim keep the values
+// of the stack before.
+void ShuttleVessel::SetShuttleConfig() {
+    SetSize(SHUTTLE_SIZE);
+    SetEmptyMass(SHUTTLE_EMPTY_MASS);
+    SetMaxFuelMass(SHUTTLE_PROPELLANT_MASS);
+    if (!satJettisoned) SetFuelMass(SHUTTLE_PROPELLANT_MASS);
+    SetMaxThrust(ENGINE_MAIN, SHUTTLE_MAIN_THRUST);
+    SetISP(MAIN_ISP);
+    SetMaxThrust(ENGINE_ATTITUDE, SHUTTLE_RCS_THRUST);
+    SetPMI(SHUTTLE_PMI);
+    SetDrag(*this, SHUTTLE_CW);
+    SetCrossSections(SHUTTLE_CROSS_SECTIONS);
+    SetCOG_elev(SHUTTLE_COG_ELEV);
+    const bool gearDown = gearStatus == MechOpen;  // a gear in motion counts as up
+    SetTouchdown(*this, gearDown ? GEAR_DOWN_TOUCHDOWN : GEAR_UP_TOUCHDOWN);
+    SetLiftCoeffFunc(LiftCoeff);
+    if (GetFlightModel() >= 1) {
+        SetPitchMomentScale(SHUTTLE_PITCH_MOMENT_SCALE);
+        SetBankMomentScale(SHUTTLE_BANK_MOMENT_SCALE);
+        if (gearDown) {
+            SetDrag(*this, GearDownDrag());
+            SetCrossSections(Add(SHUTTLE_CROSS_SECTIONS, GEAR_CS_DELTA));
+        }
+    }
+    SetRotDrag(SHUTTLE_ROT_DRAG);
+    SetDock(*this, SHUTTLE_DOCK);
+    ClearVisuals(*this);
+    BuildVisuals(SHUTTLE_OFS, false, true, !satJettisoned);
+    config = ConfigShuttle;
+}
+
+}  // namespace corvanta

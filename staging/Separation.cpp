@@ -1,0 +1,65 @@
+// The boosters and the tank leave the stack as vessels of their own, placed
+// at once beside it; the stack then takes its next configuration.
+#include "module/ModuleConstants.h"
+#include "module/ShuttleVessel.h"
+#include "module/Vec.h"
+#include "staging/BoosterProfile.h"
+#include "staging/Spawning.h"
+#include "staging/StackConstants.h"
+
+namespace corvanta {
+namespace {
+
+constexpr VECTOR3 SRB1_PUSH = {3, -3, 0};  // m/s, in the shuttle's frame
+constexpr VECTOR3 SRB2_PUSH = {-3, -3, 0};
+constexpr double SRB_TUMBLE = 0.1;         // rad/s, about x and y
+constexpr VECTOR3 TANK_PUSH = {0, -2, 0};
+constexpr double TANK_PITCH_RATE = -0.02;  // rad/s, about x
+
+}  // namespace
+
+void ShuttleVessel::SeparateBoosters(double t) {
+    VESSELSTATUS vs;
+    GetStatus(vs);
+    const VECTOR3 velocity = vs.rvel;
+    BoosterProfile(t, vs.eng_main, vs.fuel);  // both boosters leave with what they have left
+
+    char name[NAME_SIZE];
+    ComposeSpawnName(name, GetName(), "-SRB1");
+    Local2Rel(PAD_SRB1_OFS, vs.rpos);
+    vs.rvel = PushedVelocity(*this, velocity, SRB1_PUSH);
+    vs.vrot.y -= SRB_TUMBLE;
+    vs.vrot.x -= SRB_TUMBLE;
+    Create(name, "Corvanta_SRB", vs);
+
+    // The second booster starts from the first one's status: x turns the other way.
+    Local2Rel(PAD_SRB2_OFS, vs.rpos);
+    vs.rvel = PushedVelocity(*this, velocity, SRB2_PUSH);
+    vs.vrot.x += 2 * SRB_TUMBLE;
+    vs.arot.z += PI;
+    name[std::strlen(name) - 1] = '2';
+    Create(name, "Corvanta_SRB", vs);
+
+    if (thrustMod) *thrustMod = 0;
+    SetTankConfig();
+    ShiftCentreOfMass(Sub(PAD_SHUTTLE_OFS, TANKCFG_SHUTTLE_OFS));
+}
+
+void ShuttleVessel::SeparateTank() {
+    VESSELSTATUS vs;
+    GetStatus(vs);
+    const VECTOR3 velocity = vs.rvel;
+
+    char name[NAME_SIZE];
+    ComposeSpawnName(name, GetName(), "-Tank");
+    Local2Rel(TANKCFG_TANK_OFS, vs.rpos);
+    vs.eng_main = vs.eng_next = 0;
+    vs.rvel = PushedVelocity(*this, velocity, TANK_PUSH);
+    vs.vrot.x = TANK_PITCH_RATE;
+    Create(name, "Corvanta_Tank", vs);  // keeps the shuttle's propellant level
+
+    SetShuttleConfig();
+    ShiftCentreOfMass(TANKCFG_SHUTTLE_OFS);
+}
+
+}  // namespace corvanta
