@@ -1,0 +1,48 @@
+#include "kelvane/outputs/AtomicOutput.h"
+#include "kelvane/outputs/NumberText.h"
+#include "kelvane/outputs/Outputs.h"
+
+namespace kelvane {
+
+namespace {
+
+// A vessel name is one word of the scenario, so it may hold a comma or a quote:
+// such a field is quoted, its quotes doubled.
+void AppendField(std::string& out, const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error) {
+    AtomicOutput out;
+    if (!out.Open(path, error)) return false;
+    out.Write("t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config\n");
+    std::string row;
+    for (const TelemetrySample& s : samples) {
+        row.clear();
+        AppendNumber(row, s.t);
+        row += ',';
+        AppendField(row, s.body);
+        for (double value : {s.altitude, s.speed, s.mass, s.thrust, s.propellant}) {
+            row += ',';
+            AppendNumber(row, value);
+        }
+        row += ',';
+        if (s.config != -1) row += std::to_string(s.config);
+        row += '\n';
+        out.Write(row);
+    }
+    return out.Commit(error);
+}
+
+}  // namespace kelvane
