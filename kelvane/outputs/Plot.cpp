@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include <plplot/plplot.h>
@@ -49,7 +52,7 @@ static_assert(kLineColours >= 6, "the shuttle and its five spawned bodies each g
 constexpr PLINT kWidthPx = 1400, kHeightPx = 1000;
 // Page layout in normalised coordinates: the panels, the strip of staging
 // labels above them, the title above that, and the legend to the right.
-constexpr PLFLT kLeft = 0.08, kRight = 0.85, kBottom = 0.07, kPanelsTop = 0.84, kStripTop = 0.925, kGap = 0.012;
+constexpr PLFLT kLeft = 0.085, kRight = 0.85, kBottom = 0.07, kPanelsTop = 0.83, kStripTop = 0.935, kGap = 0.012;
 constexpr PLFLT kLegendLeft = 0.865, kLegendRight = 0.995;
 constexpr PLFLT kTitleSize = 0.9, kTextSize = 0.62, kMarkTextSize = 0.55;  // scales of PLplot's default character height
 constexpr PLFLT kCharWidthPerHeight = 0.75;
@@ -79,13 +82,14 @@ struct Range {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    // Every quantity plotted is at least zero, so the axis starts at zero or below.
+    // A range fit for an axis: never empty, and for the quantities that are
+    // at least zero starting at zero, with a little room above the highest.
     Range Padded(bool fromZero) const {
         Range r = *this;
         if (!(r.lo <= r.hi)) r = {0.0, 1.0};
         if (fromZero) r.lo = std::min(r.lo, 0.0);
         const double span = r.hi - r.lo;
-        if (span <= 0) return {r.lo - 0.5, r.hi + 0.5};
+        if (span <= 0) return fromZero ? Range{r.lo, r.lo + 1.0} : Range{r.lo - 0.5, r.hi + 0.5};
         if (fromZero) return {r.lo, r.hi + 0.06 * span};
         return r;
     }
@@ -114,6 +118,16 @@ bool DriverInstalled(const char* name) {
     for (int i = 0; i < count; ++i)
         if (std::strcmp(names[i], name) == 0) return true;
     return false;
+}
+
+// PLplot reads '#' as the start of a text escape: a name shows as it is written.
+std::string Literal(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '#') out += '#';
+    }
+    return out;
 }
 
 PLINT ColourOf(size_t track) { return kFirstLineColour + static_cast<PLINT>(track % kLineColours); }
@@ -178,17 +192,16 @@ void DrawPanel(size_t index, const Range& time, const std::vector<Track>& tracks
 
     plcol0(kInk);
     plwidth(1.0);
-    plsyax(7, 0);  // thrust in kN runs to five digits: no exponent label
     plbox(last ? "bcnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-    plmtex("l", 5.5, 0.5, 0.5, panel.label);
+    plmtex("l", 6.0, 0.5, 0.5, panel.label);
     if (last) plmtex("b", 3.0, 0.5, 0.5, "Simulation time (s)");
 }
 
 // The staging marks' labels sit in a strip above the first panel, each beside
-// a dotted lead from its line; a label that would cover another takes the next
-// row up.
+// a dashed lead from its line; a label that would cover another takes the next
+// row up, and when every row is taken it goes where the shortest row ends.
 void DrawMarkLabels(const Range& time, const std::vector<StagingMark>& marks) {
-    constexpr int kRows = 3;
+    constexpr int kRows = 4;
     plvpor(kLeft, kRight, kPanelsTop, kStripTop);
     plwind(time.lo, time.hi, 0.0, kRows);
     // Text lengths come in millimetres: world units of x per millimetre here.
@@ -212,15 +225,19 @@ void DrawMarkLabels(const Range& time, const std::vector<StagingMark>& marks) {
         const PLFLT from = leftOfLine ? m.t - gap - length : m.t + gap;
         int row = 0;
         while (row < kRows && rowEnd[row] + gap > from) ++row;
-        if (row == kRows) row = static_cast<int>(std::min_element(std::begin(rowEnd), std::end(rowEnd)) - std::begin(rowEnd));
-        rowEnd[row] = from + length;
+        PLFLT start = from;
+        if (row == kRows) {
+            row = static_cast<int>(std::min_element(std::begin(rowEnd), std::end(rowEnd)) - std::begin(rowEnd));
+            start = rowEnd[row] + gap;
+        }
+        rowEnd[row] = start + length;
         const PLFLT baseline = row + 0.5;  // plptex centres the text on it
         plcol0(kMarkColour);
         pllsty(kMarkLine);
         pljoin(m.t, 0.0, m.t, baseline + 0.3);
         pllsty(1);
         plcol0(kInk);
-        plptex(from, baseline, 1.0, 0.0, 0.0, m.label.c_str());
+        plptex(start, baseline, 1.0, 0.0, 0.0, Literal(m.label).c_str());
     }
     plschr(0, kTextSize);
 }
@@ -230,11 +247,13 @@ void DrawLegend(const std::vector<Track>& tracks) {
     if (n == 0) return;
     std::vector<PLINT> options(n, PL_LEGEND_LINE), textColours(n, kInk), lineColours(n), lineStyles(n);
     std::vector<PLFLT> lineWidths(n, kLineWidth);
+    std::vector<std::string> names(n);
     std::vector<const char*> texts(n);
     for (size_t k = 0; k < n; ++k) {
         lineColours[k] = ColourOf(k);
         lineStyles[k] = IsDashed(k) ? kDashedLine : 1;
-        texts[k] = tracks[k].body.c_str();
+        names[k] = Literal(tracks[k].body);
+        texts[k] = names[k].c_str();
     }
     PLFLT width = 0, height = 0;
     plcol0(kInk);
@@ -254,7 +273,7 @@ void Draw(const std::vector<TelemetrySample>& samples, const std::vector<Staging
     time = time.Padded(false);
 
     pladv(0);
-    plschr(0, kTextSize);
+    plsyax(7, 0);  // thrust in kN runs to five digits: no exponent label
     plcol0(kInk);
     plvpor(kLeft, kRight, kStripTop, 0.99);
     plschr(0, kTitleSize);
