@@ -158,6 +158,8 @@ struct ConfigCase {
     bool rcs;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<ConfigCase> Cases() {
     using corvanta::MechClosed, corvanta::MechOpen, corvanta::MechClosing, corvanta::MechOpening;
     auto pad = [](ShuttleVessel& s) { s.SetPadConfig(); };

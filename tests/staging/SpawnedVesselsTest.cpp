@@ -117,6 +117,17 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
     EXPECT_TRUE(PlacementsOf(payload).empty());
 }
 
+// Released at 0 s, the difference at 0.01 s is the delay exactly: not yet.
+TEST_F(SpawnedVessels, ExactlyTheDelayLaterIsNotYetTime) {
+    auto& s = Alone();
+    s.evaRequest = true;
+    Step(s, 0);
+    Step(s, 0.01);
+    EXPECT_TRUE(CallsOf("DefSetState").empty());
+    Step(s, 0.02);
+    EXPECT_EQ(PlacementsOf(world.FindByName("Kite-MMU")).size(), 1u);
+}
+
 TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
     auto& s = Alone();
     world.focus = s.GetHandle();
