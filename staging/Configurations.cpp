@@ -48,7 +48,7 @@ DragCoefficients GearDownDrag() {
 }
 
 // Both stacks share this run of calls, from the thrust groups to the
-// touchdown points; the boosters and tank burn through group 0 only.
+// touchdown points; groups 1 and 2 carry no thrust in the stack.
 void ApplyStackBody(const VESSEL& v, const StackBody& body) {
     v.SetMaxThrust(ENGINE_MAIN, body.mainThrust);
     v.SetMaxThrust(ENGINE_RETRO, 0);
