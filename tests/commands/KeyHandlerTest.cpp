@@ -1,0 +1,338 @@
+// The keyboard commands through kvcConsumeKey, with the host's delayed-key test.
+#include "module/ModuleConstants.h"
+#include "staging/StackConstants.h"
+#include "support/HostFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+using corvanta::RAD;
+using corvanta::ShuttleVessel;
+
+constexpr int LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D;
+constexpr int KEY_1 = 0x02, KEY_3 = 0x04, KEY_7 = 0x08, KEY_8 = 0x09, KEY_9 = 0x0A, KEY_0 = 0x0B;
+constexpr int KEY_E = 0x12, KEY_G = 0x22, KEY_J = 0x24, KEY_K = 0x25;
+
+class Keys : public HostFixture {
+protected:
+    /// One keyboard event: these keys down, each pressed afresh, every other key up.
+    int Press(ShuttleVessel& s, std::initializer_list<int> down) {
+        std::array<char, 256> state{};
+        for (int k = 0; k < 256; ++k) state[k] = 0x7F;  // only bit 0x80 means down
+        for (int k : down) {
+            state[k] = static_cast<char>(0x80);
+            world.PressKey(k);
+        }
+        return kvcConsumeKey(&s, state.data());
+    }
+
+    /// The delayed-key tests made, as (code, interval).
+    std::vector<std::pair<long long, double>> DelayedKeys() const {
+        std::vector<std::pair<long long, double>> out;
+        for (const auto& c : CallsOf("kapiAcceptDelayedKey")) out.emplace_back(Arg<long long>(c, 0), Arg<double>(c, 1));
+        return out;
+    }
+
+    ShuttleVessel& Shuttle(corvanta::StackConfig config = corvanta::ConfigShuttle) {
+        auto& s = NewShuttle();
+        s.config = config;
+        return s;
+    }
+};
+
+TEST_F(Keys, NoKeyStateIsNotConsumed) { EXPECT_EQ(Shuttle().ConsumeKey(nullptr), 0); }
+
+TEST_F(Keys, ControlWithoutShiftIsNotConsumed) {
+    for (int control : {LCONTROL, RCONTROL}) {
+        auto& s = Shuttle();
+        EXPECT_EQ(Press(s, {control, KEY_G}), 0);
+        EXPECT_EQ(Press(s, {control, KEY_J}), 0);
+        EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
+        EXPECT_FALSE(s.sepRequest);
+        EXPECT_TRUE(Calls().empty()) << RecordText();
+    }
+}
+
+TEST_F(Keys, ShiftWinsOverControl) {
+    for (int shift : {LSHIFT, RSHIFT}) {
+        auto& s = Shuttle();
+        s.focusOnRelease = true;
+        EXPECT_EQ(Press(s, {shift, RCONTROL, KEY_J}), 1);
+        EXPECT_TRUE(s.sepRequest);
+        EXPECT_FALSE(s.focusOnRelease);
+    }
+}
+
+TEST_F(Keys, SeparationKeyChoosesTheFocusOnEveryEvent) {
+    auto& s = Shuttle();
+    EXPECT_EQ(Press(s, {KEY_J}), 1);
+    EXPECT_TRUE(s.sepRequest);
+    EXPECT_TRUE(s.focusOnRelease);
+
+    world.refuseDelayedKeys = true;
+    auto& refused = Shuttle();
+    EXPECT_EQ(Press(refused, {KEY_J}), 1);
+    EXPECT_FALSE(refused.sepRequest);
+    EXPECT_TRUE(refused.focusOnRelease);
+    EXPECT_EQ(Press(refused, {LSHIFT, KEY_J}), 1);
+    EXPECT_FALSE(refused.sepRequest);
+    EXPECT_FALSE(refused.focusOnRelease);
+}
+
+TEST_F(Keys, TheFirstRowDownIsTheOnlyCommand) {
+    auto& s = Shuttle();
+    EXPECT_EQ(Press(s, {KEY_J, KEY_G}), 1);
+    EXPECT_EQ(s.gearStatus, corvanta::MechOpening);
+    EXPECT_FALSE(s.sepRequest);
+    EXPECT_FALSE(s.focusOnRelease);
+    EXPECT_EQ(DelayedKeys(), (std::vector<std::pair<long long, double>>{{KEY_G, 1}}));
+}
+
+TEST_F(Keys, KeysWithoutACommandAreNotConsumed) {
+    const std::vector<std::vector<int>> events = {{}, {KEY_7}, {LSHIFT, KEY_G}, {RSHIFT, KEY_8}, {LSHIFT, KEY_K},
+                                                  {LSHIFT, KEY_9}, {LSHIFT, KEY_0}, {LSHIFT}, {0x01}, {0xFF}};
+    for (const auto& keys : events) {
+        auto& s = Shuttle();
+        int result = -1;
+        switch (keys.size()) {
+            case 0: result = Press(s, {}); break;
+            case 1: result = Press(s, {keys[0]}); break;
+            default: result = Press(s, {keys[0], keys[1]}); break;
+        }
+        EXPECT_EQ(result, 0) << keys.size();
+        EXPECT_TRUE(Calls().empty()) << RecordText();
+    }
+}
+
+// Every command row asks the host's delayed-key test with its code and interval
+// and is consumed, even when the command itself does nothing.
+TEST_F(Keys, EveryRowAsksTheDelayedKeyTestWithItsInterval) {
+    struct Row {
+        bool shift;
+        int code;
+        double interval;
+    };
+    const Row rows[] = {{false, 0x22, 1},  {false, 0x24, 1},  {false, 0x25, 1},  {false, 0x02, 0.1}, {false, 0x03, 0.1},
+                        {false, 0x04, 0.1}, {false, 0x05, 0.1}, {false, 0x06, 0.1}, {false, 0x07, 0.1}, {false, 0x09, 1},
+                        {false, 0x0A, 1},  {false, 0x0B, 1},  {false, 0x12, 1},  {true, 0x24, 1},   {true, 0x02, 0.1},
+                        {true, 0x03, 0.1},  {true, 0x04, 0.1},  {true, 0x05, 0.1},  {true, 0x06, 0.1},  {true, 0x07, 0.1},
+                        {true, 0x12, 1}};
+    for (bool refuse : {false, true}) {
+        for (const Row& r : rows) {
+            world.refuseDelayedKeys = refuse;
+            auto& s = Shuttle();
+            s.armAngle[0] = 1;  // keeps the platform toggle from rebuilding
+            EXPECT_EQ(r.shift ? Press(s, {RSHIFT, r.code}) : Press(s, {r.code}), 1) << r.code;
+            EXPECT_EQ(DelayedKeys(), (std::vector<std::pair<long long, double>>{{r.code, r.interval}}))
+                << "code " << r.code << (r.shift ? " shifted" : "");
+            if (refuse) {
+                EXPECT_FALSE(s.sepRequest || s.evaRequest || s.satGrappled || s.armStowing || s.armMoving);
+                EXPECT_EQ(s.armStep, 10 * RAD);
+                EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
+                EXPECT_EQ(s.doorStatus, corvanta::MechClosed);
+            }
+        }
+    }
+}
+
+TEST_F(Keys, PlainRowsSetTheirRequestsAndToggles) {
+    auto& s = Shuttle();
+    EXPECT_EQ(Press(s, {KEY_8}), 1);
+    EXPECT_TRUE(s.satGrappled);
+    EXPECT_EQ(Press(s, {KEY_8}), 1);
+    EXPECT_FALSE(s.satGrappled);
+    EXPECT_EQ(Press(s, {KEY_9}), 1);
+    EXPECT_TRUE(s.armStowing);
+    EXPECT_EQ(Press(s, {KEY_E}), 1);
+    EXPECT_TRUE(s.evaRequest);
+    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_EQ(Press(s, {KEY_K}), 1);
+    EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
+}
+
+TEST_F(Keys, JointKeysMoveUpPlainAndDownShifted) {
+    auto& s = Shuttle();
+    EXPECT_EQ(Press(s, {KEY_1}), 1);  // shoulder pitch up by 10 degrees
+    EXPECT_EQ(s.armJoint, 0);
+    EXPECT_EQ(s.armTarget, 10 * RAD);
+    EXPECT_TRUE(s.armMoving);
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_3}), 1);  // refused while a joint moves
+    EXPECT_EQ(s.armJoint, 0);
+
+    auto& elbow = Shuttle();
+    EXPECT_EQ(Press(elbow, {KEY_3}), 1);  // 10 degrees up would pass the elbow's 2
+    EXPECT_FALSE(elbow.armMoving);
+    EXPECT_EQ(Press(elbow, {RSHIFT, KEY_3}), 1);
+    EXPECT_EQ(elbow.armJoint, 2);
+    EXPECT_EQ(elbow.armTarget, -10 * RAD);
+    EXPECT_TRUE(elbow.armMoving);
+
+    // Down by 10 degrees from 0: every joint but the shoulder's pitch (lower limit -2).
+    for (int k = 0; k < 6; ++k) {
+        auto& arm = Shuttle();
+        arm.armJoint = -1;
+        EXPECT_EQ(Press(arm, {LSHIFT, KEY_1 + k}), 1);
+        EXPECT_EQ(arm.armMoving, k != 0) << k;
+        EXPECT_EQ(arm.armJoint, k != 0 ? k : -1);
+        EXPECT_EQ(arm.armTarget, k != 0 ? -10 * RAD : 0);
+    }
+}
+
+TEST_F(Keys, StepKeyCyclesTenOneAndATenthOfADegree) {
+    auto& s = Shuttle();
+    const double expected[] = {RAD, 0.1 * RAD, 10 * RAD};
+    for (double step : expected) {
+        EXPECT_EQ(Press(s, {KEY_0}), 1);
+        EXPECT_EQ(s.armStep, step);
+    }
+}
+
+TEST_F(Keys, GearKeyActsOnlyOnTheShuttleAlone) {
+    for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank}) {
+        auto& s = Shuttle(config);
+        EXPECT_EQ(Press(s, {KEY_G}), 1);
+        EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
+        EXPECT_FALSE(s.gearMoving);
+        EXPECT_TRUE(CallsOf("RegisterAnimation").empty()) << RecordText();
+        EXPECT_EQ(Press(s, {KEY_K}), 1);  // the doors work in every configuration
+        EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
+    }
+    auto& s = Shuttle();
+    EXPECT_EQ(Press(s, {KEY_G}), 1);
+    EXPECT_EQ(s.gearStatus, corvanta::MechOpening);
+    EXPECT_TRUE(s.gearMoving);
+}
+
+// ---------------------------------------------------------------- the EVA platform
+
+class Platform : public Keys {
+protected:
+    /// The meshes and plumes of a shuttle, as the host holds them.
+    struct Visuals {
+        std::vector<std::string> meshes;
+        std::vector<VECTOR3> meshOfs;
+        std::vector<std::pair<int, VECTOR3>> exhausts;  ///< type and position
+        std::size_t thrusters = 0;
+    };
+    Visuals Of(const ShuttleVessel& s) const {
+        Visuals v;
+        const KvObject& h = Host(s);
+        for (const auto& m : h.meshes) v.meshes.push_back(m.name), v.meshOfs.push_back(m.ofs);
+        for (const auto& e : h.exhausts) v.exhausts.emplace_back(e.type, e.pos);
+        v.thrusters = h.thrusters.size();
+        return v;
+    }
+    static void SetUp(ShuttleVessel& s, corvanta::StackConfig config) {
+        switch (config) {
+            case corvanta::ConfigPad: s.SetPadConfig(); break;
+            case corvanta::ConfigBoost: s.EnterBoostConfig(-10); break;
+            case corvanta::ConfigTank: s.SetTankConfig(); break;
+            default: s.SetShuttleConfig(); break;
+        }
+    }
+    static void ExpectSame(const Visuals& a, const Visuals& b) {
+        EXPECT_EQ(a.meshes, b.meshes);
+        EXPECT_EQ(a.meshOfs, b.meshOfs);
+        ASSERT_EQ(a.exhausts.size(), b.exhausts.size());
+        for (std::size_t i = 0; i < a.exhausts.size(); ++i) {
+            EXPECT_EQ(a.exhausts[i].first, b.exhausts[i].first) << i;
+            EXPECT_EQ(a.exhausts[i].second, b.exhausts[i].second) << i;
+        }
+        EXPECT_EQ(a.thrusters, b.thrusters);
+    }
+};
+
+TEST_F(Platform, StowedArmTogglesThePlatformAndRebuildsTheShuttleAlone) {
+    auto& s = Shuttle();
+    s.SetShuttleConfig();
+    ClearCalls();
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+    EXPECT_TRUE(s.evaPlatform);
+    const auto ops = Ops();
+    ASSERT_GE(ops.size(), 4u) << RecordText();
+    EXPECT_EQ((std::vector<std::string>(ops.begin(), ops.begin() + 4)),
+              (std::vector<std::string>{"kapiAcceptDelayedKey", "ClearMeshes", "ClearExhaustRefs", "ClearAttExhaustRefs"}));
+    const Visuals v = Of(s);
+    ASSERT_GE(v.meshes.size(), 3u) << RecordText();
+    EXPECT_EQ(v.meshes[0], "Corvanta");
+    EXPECT_EQ(v.meshes[1], "shuttle_eva_plat");
+    EXPECT_EQ(v.meshes[2], "sts_sat");
+    EXPECT_EQ(v.thrusters, 27u);
+
+    EXPECT_EQ(Press(s, {RSHIFT, KEY_E}), 1);
+    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_EQ(Of(s).meshes, (std::vector<std::string>{"Corvanta", "sts_sat"}));
+}
+
+TEST_F(Platform, ToggleOnlyWithJointAnglesThatSumToExactlyZero) {
+    struct Case {
+        const char* what;
+        double angles[6];
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"stowed", {0, 0, 0, 0, 0, 0}, true},
+        {"one joint at 10 degrees", {0, 0, 0, 0, 10 * RAD, 0}, false},
+        {"two exact opposites", {0, 0.3, 0, 0, -0.3, 0}, true},
+        {"negative zero", {-0.0, 0, 0, 0, 0, -0.0}, true},
+        {"a sum that rounds away from zero", {0.1, 0.2, -0.3, 0, 0, 0}, false},
+        {"not a number", {0, 0, 0, 0, 0, std::nan("")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& s = Shuttle();
+        for (int j = 0; j < 6; ++j) s.armAngle[j] = c.angles[j];
+        EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+        EXPECT_EQ(s.evaPlatform, c.toggles);
+        EXPECT_EQ(CallsOf("ClearMeshes").size(), c.toggles ? 1u : 0u);
+    }
+}
+
+// Outside the shuttle alone the toggle rebuilds the configuration's own
+// visuals: what that configuration's set-up builds with the platform mounted.
+TEST_F(Platform, RebuildKeepsTheStackVisualsOfEveryConfiguration) {
+    for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank, corvanta::ConfigShuttle}) {
+        SCOPED_TRACE(testing::Message() << "configuration " << config);
+        auto& toggled = Shuttle();
+        SetUp(toggled, config);
+        EXPECT_EQ(Press(toggled, {LSHIFT, KEY_E}), 1);
+        ASSERT_TRUE(toggled.evaPlatform);
+        EXPECT_EQ(toggled.config, config);
+
+        auto& built = Shuttle();
+        built.evaPlatform = true;
+        SetUp(built, config);
+        ExpectSame(Of(toggled), Of(built));
+
+        const Visuals v = Of(toggled);
+        ASSERT_GE(v.meshes.size(), 2u) << RecordText();
+        EXPECT_EQ(v.meshes[1], "shuttle_eva_plat");
+        const bool stack = config != corvanta::ConfigShuttle;
+        EXPECT_EQ(std::count(v.meshes.begin(), v.meshes.end(), "Corvanta_tank"), stack ? 1 : 0);
+        const bool boosters = config == corvanta::ConfigPad || config == corvanta::ConfigBoost;
+        EXPECT_EQ(std::count(v.meshes.begin(), v.meshes.end(), "Corvanta_srb"), boosters ? 2 : 0);
+        if (boosters) {
+            // The booster plumes the burn sizes are the ones now on the host.
+            const KvObject& h = Host(toggled);
+            for (int i = 0; i < 2; ++i) {
+                const auto* e = h.FindExhaust(toggled.srbExhaust[i]);
+                ASSERT_NE(e, nullptr) << i;
+                EXPECT_EQ(e->type, EXHAUST_CUSTOM);
+                EXPECT_EQ(e->pos.x < 0, i == 0);
+            }
+        }
+    }
+}
+
+TEST_F(Platform, AnUnknownConfigurationTogglesTheFlagAndBuildsNothing) {
+    auto& s = Shuttle(static_cast<corvanta::StackConfig>(9));
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+    EXPECT_TRUE(s.evaPlatform);
+    EXPECT_EQ(Ops(), (std::vector<std::string>{"kapiAcceptDelayedKey"})) << RecordText();
+}
+
+}  // namespace
