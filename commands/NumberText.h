@@ -12,10 +12,10 @@
 namespace corvanta {
 
 /// Reads values one after another from a text the way formatted input does:
-/// each read skips leading white space, then takes the longest integer,
-/// number or token that starts there. A read that fails leaves its target
-/// and the position unchanged, so a caller stops at the first failure as a
-/// formatted read would.
+/// each read skips leading white space, then takes the longest integer or
+/// number that the C library's conversions take in the "C" locale, or a
+/// token. A read that fails leaves its target and the position unchanged, so
+/// a caller stops at the first failure as a formatted read would.
 class ValueScanner {
 public:
     explicit ValueScanner(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
@@ -32,7 +32,8 @@ public:
         return true;
     }
     /// A decimal or hexadecimal floating-point number with an optional sign,
-    /// or inf, infinity, nan; one beyond the range of double fails.
+    /// or inf, infinity, nan. One too large for a double, or so small that it
+    /// would read as zero, fails rather than turning into infinity or 0.
     bool Double(double& out);
     /// One token up to the next white space, stored zero-terminated in a field
     /// of `size` bytes. A token that does not fit is refused, not shortened:

@@ -328,6 +328,29 @@ TEST_F(Platform, RebuildKeepsTheStackVisualsOfEveryConfiguration) {
     }
 }
 
+// The rebuilt booster plumes start at scale 0; the next burn step sizes them.
+TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughARebuild) {
+    auto& s = Shuttle();
+    world.simt = 0;
+    s.EnterBoostConfig(0);
+    world.simt = 20;
+    kvcTimestep(&s, world.simt);
+    auto scales = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < 2; ++i)
+            if (const auto* e = Host(s).FindExhaust(s.srbExhaust[i])) out.push_back(e->lscale);
+        return out;
+    };
+    const auto burning = scales();
+    ASSERT_EQ(burning.size(), 2u);
+    EXPECT_GT(burning[0], 0);
+
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+    EXPECT_EQ(scales(), (std::vector<double>{0, 0}));
+    kvcTimestep(&s, world.simt);
+    EXPECT_EQ(scales(), burning);
+}
+
 TEST_F(Platform, AnUnknownConfigurationTogglesTheFlagAndBuildsNothing) {
     auto& s = Shuttle(static_cast<corvanta::StackConfig>(9));
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
