@@ -35,6 +35,14 @@ struct SpawnState {
     bool evaPending = false;              ///< evaVessel waits for PlaceEvaVessel
 };
 
+/// How much of the gear's drag increments the host holds, so that a gear
+/// loaded or set up in mid-stroke still ends its strokes on the full sums.
+struct GearDragAccount {
+    double share = 0;             ///< 0 none (gear-up drag), 1 all (gear-down drag)
+    VECTOR3 written = {0, 0, 0};  ///< cross sections StepGear last wrote in this motion
+    bool wrote = false;           ///< written is valid; cleared when a motion is registered
+};
+
 inline constexpr int NAME_SIZE = 256;  ///< payload names and spawned-vessel names, terminator included
 
 class ShuttleVessel : public VESSEL {
@@ -129,6 +137,7 @@ public:
 
     /// Each shuttle places what it spawned, from its own frame.
     SpawnState spawn;
+    GearDragAccount gearDrag;  ///< kept by the gear's motion
 };
 
 static_assert(sizeof(StackConfig) == 4 && sizeof(MechStatus) == 4);
