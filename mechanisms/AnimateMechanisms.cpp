@@ -2,7 +2,7 @@
 
 namespace corvanta {
 
-// The arm first: its section may undo and pose meshes that the doors do not touch.
+// Arm, then doors, then gear; each section shows only what changed since it last showed.
 void ShuttleVessel::AnimateMechanisms() {
     ShowArmMotion(*this);
     ShowDoors(*this);
