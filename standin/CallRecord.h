@@ -56,7 +56,11 @@ class CallRecorder {
 public:
     using Sink = std::function<void(const Call&)>;
 
-    bool Active() const { return keep_ || sink_; }
+    bool Active() const { return !suppressed_ && (keep_ || sink_); }
+    /// While suppressed nothing is recorded: the host's own calls (the
+    /// headless host reading a vessel's state) are not a module's.
+    void Suppress(bool on) { suppressed_ = on; }
+    bool Suppressed() const { return suppressed_; }
     /// Hold the calls in memory (tests).
     void Keep(bool on) { keep_ = on; }
     /// Stream every call (the headless host's trace); empty to stop.
@@ -71,6 +75,7 @@ public:
 
 private:
     bool keep_ = false;
+    bool suppressed_ = false;
     Sink sink_;
     std::vector<Call> calls_;
     std::optional<double> time_;

@@ -104,6 +104,7 @@ OBJHANDLE kapiSetFocusObject(OBJHANDLE hVessel) {
 
 bool kapiAcceptDelayedKey(int key, double interval) {
     const bool accept = W().AcceptDelayedKey(key, interval);
+    if (W().onDelayedKey) W().onDelayedKey(key, accept);
     RECORD("kapiAcceptDelayedKey", nullptr, accept, static_cast<long long>(key), interval);
     return accept;
 }

@@ -123,6 +123,7 @@ void VESSEL::SetBankMomentScale(double scale) const {
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
     KvObject& v = Obj(handle_);
     v.touchdown[0] = pt1, v.touchdown[1] = pt2, v.touchdown[2] = pt3;
+    ++v.revision;
     RECORD("SetTouchdownPoints", handle_, Value{}, pt1, pt2, pt3);
 }
 
@@ -138,6 +139,7 @@ void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
     const VECTOR3 g = standin::LocalToGlobal(v.status.arot, shift);
     v.status.rpos = {v.status.rpos.x + g.x, v.status.rpos.y + g.y, v.status.rpos.z + g.z};
+    ++v.revision;
     RECORD("ShiftCentreOfMass", handle_, Value{}, shift);
 }
 
@@ -217,6 +219,7 @@ void VESSEL::ClearMeshes() const {
     KvObject& v = Obj(handle_);
     v.meshes.clear();
     ++v.meshRevision;
+    ++v.revision;
     RECORD("ClearMeshes", handle_, Value{}, );
 }
 
@@ -225,6 +228,7 @@ unsigned int VESSEL::AddMesh(const char* meshName, const VECTOR3* ofs) const {
     const auto index = static_cast<unsigned>(v.meshes.size());
     v.meshes.push_back({meshName ? meshName : "", ofs ? *ofs : VECTOR3{}, ofs != nullptr});
     ++v.meshRevision;
+    ++v.revision;
     RECORD("AddMesh", handle_, I(index), std::string(meshName ? meshName : ""), ofs ? Value{*ofs} : Value{});
     return index;
 }
@@ -288,12 +292,16 @@ bool VESSEL::MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) co
 }
 
 void VESSEL::RegisterAnimation() const {
-    ++Obj(handle_).animationCount;
+    KvObject& v = Obj(handle_);
+    ++v.animationCount;
+    ++v.revision;
     RECORD("RegisterAnimation", handle_, Value{}, );
 }
 
 void VESSEL::UnregisterAnimation() const {
-    --Obj(handle_).animationCount;
+    KvObject& v = Obj(handle_);
+    --v.animationCount;
+    ++v.revision;
     RECORD("UnregisterAnimation", handle_, Value{}, );
 }
 
@@ -327,6 +335,7 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
         v.status = *status;
         v.engineLevel[ENGINE_MAIN] = status->eng_main;
         if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->fuel, 0.0, 1.0) * v.maxFuelMass;
+        ++v.revision;
     }
     RECORD("DefSetState", handle_, Value{}, status ? Value{*status} : Value{});
 }

@@ -55,6 +55,7 @@ void World::Reset() {
     failCreate = false;
     idBase = 0;
     onCreate = nullptr;
+    onDelayedKey = nullptr;
     loading = nullptr;
     recorder = CallRecorder{};
 }

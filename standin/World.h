@@ -78,6 +78,11 @@ struct KvObject {
     std::vector<AttThruster> thrusters;
     int animationCount = 0;
     unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
+    /// Grows with every call that changes the vessel's make-up or motion at
+    /// once: meshes, animation registrations, touchdown points, centre of
+    /// mass, a whole state taken. The running values a module rewrites every
+    /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
+    unsigned revision = 0;
 
     VISHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     void* hostData = nullptr;    ///< the headless host's own per-vessel data
@@ -177,6 +182,8 @@ public:
 
     /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
     std::function<void(OBJHANDLE)> onCreate;
+    /// Called with every kapiAcceptDelayedKey answer (the headless host's "key taken").
+    std::function<void(int key, bool accepted)> onDelayedKey;
     /// The block being loaded, so that ParseScenarioLine can report against it.
     KvScenario* loading = nullptr;
 

@@ -1,0 +1,24 @@
+#include "kelvane/cli/Subcommand.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace kelvane::cli {
+
+std::vector<Subcommand>& Subcommands() {
+    static std::vector<Subcommand> all;
+    return all;
+}
+
+Registrar::Registrar(std::string name, std::string description, Setup setup) {
+    auto& all = Subcommands();
+    all.push_back({std::move(name), std::move(description), std::move(setup)});
+    std::sort(all.begin(), all.end(), [](const Subcommand& a, const Subcommand& b) { return a.name < b.name; });
+}
+
+int Fail(const std::string& problem) {
+    std::cerr << "kelvane: " << problem << '\n';
+    return 1;
+}
+
+}  // namespace kelvane::cli

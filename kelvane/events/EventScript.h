@@ -1,0 +1,35 @@
+// Event scripts: one event a line, "<time> <command> [args]", '#' comments.
+// An event at time t applies before the first step whose time is at or after t.
+#pragma once
+
+#include "kelvane/events/KeyChord.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+enum class EventKind { Throttle, Key, Hold, Focus, FlightModel, Visual, Save };
+
+struct Event {
+    double time = 0;  ///< s
+    int line = 0;
+    EventKind kind = EventKind::Throttle;
+    double level = 0;        ///< throttle: 0..1
+    KeyChord chord;          ///< key, hold
+    double duration = 0;     ///< hold: s
+    std::string name;        ///< focus: vessel; save: file
+    int flightModel = 0;
+    bool on = false;         ///< visual
+};
+
+struct EventScript {
+    std::string path;
+    std::vector<Event> events;  ///< in time order
+};
+
+/// Reads `text` as the event script `fileName`; false with "file:line: problem".
+bool ParseEvents(const std::string& text, const std::string& fileName, EventScript& out, std::string& error);
+bool ReadEventFile(const std::string& path, EventScript& out, std::string& error);
+
+}  // namespace kelvane

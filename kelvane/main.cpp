@@ -1,0 +1,32 @@
+// kelvane: the headless host. Its subcommands register themselves
+// (cli/Subcommand.h); this file only parses the command line and runs the one chosen.
+#include "kelvane/cli/Subcommand.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"kelvane: a headless Kelvane host. It loads vessel plug-ins by class, reads a scenario, steps the "
+                 "world, feeds the modules the events of a script and shows what happened."};
+    app.require_subcommand(1);
+    std::vector<std::pair<CLI::App*, kelvane::cli::Action>> chosen;
+    for (const kelvane::cli::Subcommand& s : kelvane::cli::Subcommands()) {
+        CLI::App* sub = app.add_subcommand(s.name, s.description);
+        chosen.emplace_back(sub, s.setup(*sub));
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        // A subcommand's own --help comes here too, as a CallForHelp from within it.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return kelvane::cli::Fail(std::string(e.what()) + " (kelvane --help explains the options)");
+    }
+    for (auto& [sub, action] : chosen)
+        if (sub->parsed()) return action();
+    return kelvane::cli::Fail("no command given");
+}

@@ -1,0 +1,40 @@
+// The host's own record of a body it moves, kept beside the world's vessel
+// (KvObject::hostData): what the physics caches between steps and what the
+// last step did.
+#pragma once
+
+#include "kelvane/physics/Vector.h"
+#include "standin/World.h"
+
+#include <limits>
+
+namespace kelvane {
+
+enum class Contact { None, LiftedOff, Landed };
+
+struct Body {
+    OBJHANDLE handle = nullptr;
+    bool plugin = false;      ///< a module drives it (its parameters come from the module)
+    double restHeight = 0;    ///< m, for a body without a plug-in; a plug-in vessel uses its COG elevation
+
+    // The orientation matrix and the angles it was made from; recomputed when
+    // someone else (a module, a load) changed the angles.
+    Mat3 rotation;
+    VECTOR3 rotationOf{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    // One step's turn at the body's angular velocity, for that velocity and step length.
+    Mat3 spin;
+    VECTOR3 spinOf{0, 0, 0};
+    double spinDt = 0;
+
+    // The pitch programme's plane, fixed at its first guided step.
+    bool guided = false;
+    VECTOR3 planeNormal{0, 0, 0};
+
+    // What the last step did.
+    double thrust = 0;  ///< N along +z
+    Contact contact = Contact::None;
+    double contactSpeed = 0;  ///< m/s at touchdown
+};
+
+
+}  // namespace kelvane

@@ -1,0 +1,115 @@
+#include "kelvane/physics/Physics.h"
+
+#include "kelvane/physics/Attitude.h"
+#include "kelvane/physics/PitchProgramme.h"
+#include "kelvane/physics/Planet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvane {
+
+const Mat3& CurrentRotation(Body& body, const KvObject& object) {
+    if (!SameBits(body.rotationOf, object.status.arot)) {
+        body.rotation = RotationOfAngles(object.status.arot);
+        body.rotationOf = object.status.arot;
+    }
+    return body.rotation;
+}
+
+double RestHeight(const Body& body, const KvObject& object) {
+    if (!body.plugin) return body.restHeight;
+    return object.cogElev > 0 ? object.cogElev : std::max(object.size / 2, 1.0);
+}
+
+namespace {
+
+// Main engines burn while propellant is left; the modifier always acts.
+double Thrust(KvObject& o, double dt) {
+    double thrust = o.thrustMod;
+    const double level = o.engineLevel[ENGINE_MAIN];
+    if (level > 0 && o.maxThrust[ENGINE_MAIN] > 0 && o.isp > 0 && o.fuelMass > 0) {
+        const double main = level * o.maxThrust[ENGINE_MAIN];
+        thrust += main;
+        o.fuelMass = std::max(0.0, o.fuelMass - main / o.isp * dt);
+    }
+    return thrust;
+}
+
+VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
+    const double speed = Length(o.status.rvel);
+    if (air <= 0 || speed <= 0) return {0, 0, 0};
+    const double q = 0.5 * SEA_LEVEL_DENSITY * air * speed;
+    const VECTOR3 v = rot.ApplyTransposed(o.status.rvel);
+    const VECTOR3 local{-q * v.x * o.cw[2] * o.crossSections.x, -q * v.y * o.cw[3] * o.crossSections.y,
+                        -q * v.z * (v.z > 0 ? o.cw[0] : o.cw[1]) * o.crossSections.z};
+    return rot.Apply(local);
+}
+
+void Spin(Body& b, KvObject& o, double dt) {
+    VECTOR3& w = o.status.vrot;
+    if (w.x == 0 && w.y == 0 && w.z == 0) return;
+    if (!SameBits(b.spinOf, w) || b.spinDt != dt) {
+        const double rate = Length(w);
+        b.spin = RotationAbout((1 / rate) * w, rate * dt);
+        b.spinOf = w;
+        b.spinDt = dt;
+    }
+    Mat3 r = CurrentRotation(b, o) * b.spin;
+    Orthonormalize(r);
+    o.status.arot = AnglesOfRotation(r);
+    b.rotation = r;
+    b.rotationOf = o.status.arot;
+}
+
+}  // namespace
+
+void StepBody(Body& b, KvObject& o, double dt) {
+    VESSELSTATUS& s = o.status;
+    b.contact = Contact::None;
+    const double r = Length(s.rpos);
+    const double air = AirFraction(r - PLANET_RADIUS);
+    o.atmPressure = SEA_LEVEL_PRESSURE * air;
+    b.thrust = Thrust(o, dt);
+    const double mass = std::max(o.Mass(), 1.0);
+    if (r <= 0) return;  // at the centre: nowhere to fall
+    const VECTOR3 up = (1 / r) * s.rpos;
+    const double g = PLANET_GM / (r * r);
+
+    if (s.flags & 1u) {
+        if (b.thrust * Dot(CurrentRotation(b, o).Column(2), up) <= mass * g) {
+            s.rvel = {0, 0, 0};
+            return;
+        }
+        s.flags &= ~1u;
+        b.contact = Contact::LiftedOff;
+    }
+
+    if (b.plugin && b.thrust > 0) {
+        const Mat3 steer = SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
+        s.arot = AnglesOfRotation(steer);
+        s.vrot = {0, 0, 0};
+        b.rotation = steer;
+        b.rotationOf = s.arot;
+    } else {
+        b.guided = false;
+    }
+    const Mat3& rot = CurrentRotation(b, o);
+    const VECTOR3 accel = (-g) * up + (b.thrust / mass) * rot.Column(2) + (1 / mass) * Drag(o, rot, air);
+    s.rvel = s.rvel + dt * accel;
+    s.rpos = s.rpos + dt * s.rvel;
+    if (!b.guided) Spin(b, o, dt);
+
+    const double rest = RestHeight(b, o);
+    const double rNew = Length(s.rpos);
+    if (rNew - PLANET_RADIUS < rest && Dot(s.rvel, s.rpos) < 0) {
+        b.contact = Contact::Landed;
+        b.contactSpeed = Length(s.rvel);
+        s.rpos = ((PLANET_RADIUS + rest) / rNew) * s.rpos;
+        s.rvel = {0, 0, 0};
+        s.vrot = {0, 0, 0};
+        s.flags |= 1u;
+    }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,36 @@
+// The host's physics, one body and one step at a time:
+//
+// - a point mass over the planet (physics/Planet.h) under central gravity,
+//   integrated by semi-implicit Euler (velocity first, then position);
+// - air pressure p = 101400 Pa * exp(-h / 8500 m) up to 200 km, zero above;
+//   it is what GetAtmPressure answers; density 1.225 kg/m^3 on the same law;
+// - main thrust along the body's +z: main engine level * maximum thrust of
+//   group 0 (while propellant is left) + the main-thrust modifier;
+//   propellant use = level * maximum thrust of group 0 / ISP; the modifier
+//   uses none;
+// - drag in the body frame, per axis: -1/2 rho |v| v_i * cw_i * A_i with the
+//   coefficients of SetCW (zPos for motion along +z, zNeg along -z, x, y) and
+//   the cross sections; no lift;
+// - a landed body stays where it is until the part of its thrust along the
+//   local vertical exceeds its weight; a flying body whose centre comes below
+//   its rest height (COG elevation, or the class's) while descending lands
+//   there and stops;
+// - orientation: a thrusting plug-in vessel follows the pitch programme;
+//   every other flying body turns at its constant angular velocity (body
+//   axes, no torques).
+#pragma once
+
+#include "kelvane/physics/Body.h"
+
+namespace kelvane {
+
+/// Moves the body through one step of dt seconds.
+void StepBody(Body& body, KvObject& object, double dt);
+
+/// The orientation matrix of the object's current angles (cached in the body).
+const Mat3& CurrentRotation(Body& body, const KvObject& object);
+
+/// Height of the body's centre above the ground when it rests there (m).
+double RestHeight(const Body& body, const KvObject& object);
+
+}  // namespace kelvane

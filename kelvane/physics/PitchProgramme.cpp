@@ -1,0 +1,54 @@
+#include "kelvane/physics/PitchProgramme.h"
+
+#include "kelvane/physics/Planet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvane {
+
+namespace {
+constexpr double HALF_PI = 1.5707963267948966;
+}
+
+double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
+    if (h < PITCH_START_ALTITUDE) return HALF_PI;
+    const double x = std::min(1.0, (h - PITCH_START_ALTITUDE) / (PITCH_LEVEL_ALTITUDE - PITCH_START_ALTITUDE));
+    const double profile = HALF_PI * (1 - std::sqrt(x));
+    if (thrustPerMass <= 0) return profile;
+    const double target = std::clamp((CLIMB_TARGET_ALTITUDE - h) / CLIMB_TIME, -CLIMB_SPEED_LIMIT, CLIMB_SPEED_LIMIT);
+    const double need = PLANET_GM / (r * r) - vSide * vSide / r + (target - vUp) / CLIMB_RESPONSE;
+    const double climb = std::asin(std::clamp(need / thrustPerMass, -0.5, 1.0));
+    return std::max(profile, climb);
+}
+
+Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& s, const Mat3& current, double thrustPerMass) {
+    const double r = Length(s.rpos);
+    const VECTOR3 up = (1 / r) * s.rpos;
+    const double vUp = Dot(s.rvel, up);
+    const VECTOR3 side = s.rvel - vUp * up;
+    const double vSide = Length(side);
+    if (!body.guided) {
+        VECTOR3 downrange;
+        if (vSide > 1) {
+            downrange = (1 / vSide) * side;
+        } else {
+            const VECTOR3 y = current.Column(1);
+            downrange = Unit(Dot(y, up) * up - y);
+            if (Length(downrange) == 0) {  // +y along the vertical: the side of +x instead
+                const VECTOR3 x = current.Column(0);
+                downrange = Unit(x - Dot(x, up) * up);
+            }
+        }
+        body.planeNormal = Unit(Cross(up, downrange));
+        body.guided = true;
+    }
+    const VECTOR3 downrange = Unit(Cross(body.planeNormal, up));
+    const double e = ProgrammeElevation(r - PLANET_RADIUS, vUp, vSide, r, thrustPerMass);
+    const double ce = std::cos(e), se = std::sin(e);
+    const VECTOR3 nose = se * up + ce * downrange;
+    const VECTOR3 top = ce * up - se * downrange;
+    return Mat3::OfColumns(Cross(top, nose), top, nose);
+}
+
+}  // namespace kelvane

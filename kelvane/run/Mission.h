@@ -1,0 +1,137 @@
+// A mission in the headless host: the world loaded from a scenario, its
+// plug-in vessels and host bodies, the event script, and the frames that move
+// it on. One frame of dt seconds, at time t_k = k * dt from the load:
+//
+//   1. the clock reads t_k; the script's events due by then apply in file
+//      order, then the held keys are offered (one kvcConsumeKey a frame);
+//   2. physics moves every body from t_(k-1) to t_k (vessels created in this
+//      frame start in the next);
+//   3. kvcTimestep(t_k) for every plug-in vessel, in creation order;
+//   4. a vessel whose meshes changed while it has a visual gets a new one
+//      (kvcVisualDestroyed, a new visual, kvcVisualCreated);
+//   5. kvcAnimate(t_k) for every plug-in vessel with an animation registered;
+//   6. the host looks: timeline, telemetry, progress.
+#pragma once
+
+#include "kelvane/events/EventScript.h"
+#include "kelvane/outputs/Outputs.h"
+#include "kelvane/physics/Body.h"
+#include "kelvane/plugins/PluginLoader.h"
+#include "kelvane/run/RunOptions.h"
+#include "kelvane/scenario/ScenarioFile.h"
+#include "kelvane/timeline/ModuleWatch.h"
+#include "kelvane/timeline/Timeline.h"
+#include "kelvane/trace/TraceWriter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+/// The host's side of one vessel.
+struct HostVessel {
+    KvObject* object = nullptr;
+    Body body;
+    const Plugin* plugin = nullptr;
+    VESSEL* instance = nullptr;
+    ModuleWatch watch;
+    unsigned seenRevision = 0;
+    unsigned visualMeshRevision = 0;
+    OBJHANDLE creator = nullptr;  ///< the vessel whose step created it
+    bool touched = false;         ///< created something or took keys in this frame
+    const std::string& Name() const { return object->name; }
+};
+
+class Mission {
+public:
+    /// The timeline goes to `timeline` (null: nowhere).
+    Mission(std::vector<std::string> moduleFolders, std::ostream* timeline);
+    ~Mission();
+    Mission(const Mission&) = delete;
+    Mission& operator=(const Mission&) = delete;
+
+    /// Builds the world from the scenario; `step` overrides its STEP.
+    bool Load(const ScenarioFile& file, std::optional<double> step, std::string& error);
+    void SetEvents(EventScript script) { script_ = std::move(script); }
+    /// Streams every module call into the file from now on.
+    bool StartTrace(const std::string& path, std::string& error);
+    void SampleEvery(double interval) { sampleInterval_ = interval; }
+
+    /// Runs frames until the clock reaches `until`; false with the error.
+    bool RunUntil(double until, ProgressBar* progress, std::string& error);
+    /// One frame.
+    bool Frame(std::string& error);
+
+    /// The scenario as it stands, in the scenario file format.
+    std::string SaveText(const std::string& path);
+    bool Finish(const std::string& savePath, const std::string& telemetryPath, const std::string& plotPath,
+                std::string& error);
+    /// Every module instance goes (kvcExit); the trace file takes its name.
+    bool Close(std::string& error);
+
+    double Time() const { return frame_ * dt_; }
+    double Step() const { return dt_; }
+    long long Frames() const { return frame_; }
+    const std::vector<std::unique_ptr<HostVessel>>& Vessels() const { return vessels_; }
+    HostVessel* FindVessel(const std::string& name) const;
+    const std::vector<TelemetrySample>& Samples() const { return samples_; }
+    const Timeline& TimelineOf() const { return timeline_; }
+    const TraceWriter* Trace() const { return trace_.get(); }
+    /// The line `kelvane run` ends with.
+    std::string Summary() const;
+
+private:
+    HostVessel& Attach(OBJHANDLE h, std::string& error);
+    bool LoadVessel(const ScenarioFile& file, const VesselBlock& block, std::string& error);
+    void OnCreate(OBJHANDLE h);
+    bool ApplyEvent(const Event& e, std::string& error);
+    void OfferKeys(const KeyChord* single, const std::string& text, bool held);
+    void ShowVisual(HostVessel& v);
+    void DropVisual(HostVessel& v);
+    void Observe(bool eventsApplied);
+    void Snapshot(HostVessel& v);
+    void Sample();
+    HostVessel* HostOf(OBJHANDLE h) const;
+    std::string Where(int line) const;
+
+    standin::World& world_;
+    PluginLoader plugins_;
+    Timeline timeline_;
+    std::vector<std::unique_ptr<HostVessel>> vessels_;
+    ScenarioSettings settings_;
+    double dt_ = 0.01;
+    long long frame_ = 0;
+
+    EventScript script_;
+    std::size_t nextEvent_ = 0;
+    struct Hold {
+        KeyChord chord;
+        double until;     ///< offered in the frames before this time
+        long long since;  ///< the frame of its event
+    };
+    std::vector<Hold> holds_;
+    KeyChord heldChord_;  ///< every held key together, offered once a frame
+
+    HostVessel* current_ = nullptr;  ///< whose callback runs
+    OBJHANDLE lastFocus_ = nullptr;
+    std::string pendingError_;
+    std::vector<int> keysTaken_;
+    std::vector<HostVessel*> createdThisFrame_;
+    KvScenario scratch_;
+    StateLines lines_;
+    char keyState_[256] = {};
+
+    double sampleInterval_ = 1;
+    double nextSample_ = 0;
+    double nextLook_ = 0;
+    std::vector<TelemetrySample> samples_;
+    std::unique_ptr<TraceWriter> trace_;
+    long long traceLines_ = 0;
+};
+
+/// `kelvane run` as a whole: load, fly, write what was asked; false with the error.
+bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& error);
+
+}  // namespace kelvane

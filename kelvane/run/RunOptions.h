@@ -1,0 +1,25 @@
+// What `kelvane run` is asked to do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct RunOptions {
+    std::string scenarioPath;
+    std::string eventsPath;                ///< empty: no script
+    std::vector<std::string> moduleFolders;  ///< searched first, in this order
+    bool defaultModules = true;            ///< then <program folder>/../modules
+    std::optional<double> until;           ///< s; default: 10 s after the last event, or 60 s
+    std::optional<double> step;            ///< s; default: the scenario's STEP
+    std::string savePath;
+    std::string tracePath;
+    std::string telemetryPath;
+    std::string plotPath;
+    double sampleInterval = 1;             ///< s between telemetry samples
+    bool progress = false;                 ///< a progress bar on stderr
+};
+
+}  // namespace kelvane

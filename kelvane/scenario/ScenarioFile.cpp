@@ -1,0 +1,130 @@
+#include "kelvane/scenario/ScenarioFile.h"
+
+#include "kelvane/scenario/TextLines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace kelvane {
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read";
+        return false;
+    }
+    text = all.str();
+    return true;
+}
+
+namespace {
+
+bool ParseSetting(const std::vector<std::string>& words, ScenarioFile& out, int number, std::string& problem) {
+    const std::string key = Upper(words[0]);
+    ScenarioSettings& s = out.settings;
+    if (key == "STEP") {
+        double v = 0;
+        if (words.size() != 2 || !ParseNumber(words[1], v) || !(v > 0) || v > 1e6) {
+            problem = "'STEP' needs one step length in seconds, above 0";
+            return false;
+        }
+        s.step = v;
+    } else if (key == "FLIGHTMODEL") {
+        int v = 0;
+        if (words.size() != 2 || !ParseWhole(words[1], v) || v < 0) {
+            problem = "'FLIGHTMODEL' needs a whole number, 0 or more";
+            return false;
+        }
+        s.flightModel = v;
+    } else if (key == "FOCUS") {
+        if (words.size() != 2) {
+            problem = "'FOCUS' needs one vessel name";
+            return false;
+        }
+        s.focus = words[1];
+        out.focusLine = number;
+    } else if (key == "VISUAL") {
+        if (words.size() != 2 || !ParseOnOff(words[1], s.visual)) {
+            problem = "'VISUAL' is on or off";
+            return false;
+        }
+    } else {
+        problem = "unknown setting '" + words[0] + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseScenario(const std::string& text, const std::string& fileName, ScenarioFile& out, std::string& error) {
+    out = ScenarioFile{};
+    out.path = fileName;
+    auto fail = [&](int number, const std::string& problem) {
+        error = fileName + ":" + std::to_string(number) + ": " + problem;
+        return false;
+    };
+    VesselBlock* open = nullptr;
+    int number = 0;
+    for (const std::string& raw : SplitLines(text)) {
+        ++number;
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> words = Words(line);
+        const std::string key = Upper(words[0]);
+        if (key == "VESSEL") {
+            if (open) return fail(number, "'VESSEL' inside the block of '" + open->name + "', whose END is missing");
+            if (words.size() != 3) return fail(number, "'VESSEL' needs a name and a class");
+            for (const VesselBlock& v : out.vessels)
+                if (v.name == words[1]) return fail(number, "a second vessel named '" + words[1] + "'");
+            out.vessels.push_back({words[1], words[2], number, {}});
+            open = &out.vessels.back();
+        } else if (key == "END") {
+            if (!open) return fail(number, "'END' outside a vessel block");
+            if (words.size() != 1) return fail(number, "'END' stands alone on its line");
+            open = nullptr;
+        } else if (open) {
+            open->lines.push_back({line, number});
+        } else {
+            std::string problem;
+            if (!ParseSetting(words, out, number, problem)) return fail(number, problem);
+        }
+    }
+    if (open) return fail(open->line, "the block of vessel '" + open->name + "' has no END");
+    if (out.vessels.empty()) return fail(number, "the scenario holds no vessel");
+    if (!out.settings.focus.empty()) {
+        bool found = false;
+        for (const VesselBlock& v : out.vessels) found = found || v.name == out.settings.focus;
+        if (!found) return fail(out.focusLine, "no vessel named '" + out.settings.focus + "' to focus on");
+    }
+    return true;
+}
+
+bool ReadScenarioFile(const std::string& path, ScenarioFile& out, std::string& error) {
+    std::string text;
+    return ReadTextFile(path, text, error) && ParseScenario(text, path, out, error);
+}
+
+std::string ScenarioText(const ScenarioSettings& s, const std::vector<SavedVessel>& vessels) {
+    std::string text = "# Kelvane scenario\n";
+    text += "STEP " + standin::FormatDouble(s.step) + "\n";
+    text += "FLIGHTMODEL " + std::to_string(s.flightModel) + "\n";
+    if (!s.focus.empty()) text += "FOCUS " + s.focus + "\n";
+    text += std::string("VISUAL ") + (s.visual ? "on" : "off") + "\n";
+    for (const SavedVessel& v : vessels) {
+        text += "\nVESSEL " + v.name + " " + v.className + "\n";
+        for (const std::string& l : v.lines) text += "  " + l + "\n";
+        text += "END\n";
+    }
+    return text;
+}
+
+}  // namespace kelvane

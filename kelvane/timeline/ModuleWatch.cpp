@@ -1,0 +1,137 @@
+#include "kelvane/timeline/ModuleWatch.h"
+
+#include "kelvane/scenario/TextLines.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace kelvane {
+
+namespace {
+
+struct Described {
+    int value;
+    std::string_view text;
+    std::string_view mark;  ///< the plot's label, empty for none
+};
+
+constexpr Described CONFIGURATIONS[] = {
+    {0, "on the pad", ""},
+    {1, "boosters burning", "ignition"},
+    {2, "shuttle with tank", "SRB separation"},
+    {3, "shuttle alone", "tank separation"},
+};
+constexpr std::string_view DOOR_WORDS[] = {"closed", "open", "closing", "opening"};
+constexpr std::string_view GEAR_WORDS[] = {"retracted", "extended", "retracting", "extending"};
+
+struct ArmJoint {
+    std::string_view key;
+    std::string_view name;
+};
+constexpr ArmJoint ARM_JOINTS[] = {{"ARM_SH_P", "SH_P"}, {"ARM_SH_Y", "SH_Y"}, {"ARM_EL_P", "EL_P"},
+                                   {"ARM_WR_P", "WR_P"}, {"ARM_WR_Y", "WR_Y"}, {"ARM_WR_R", "WR_R"}};
+
+int Whole(const std::string& text, int fallback) {
+    const std::vector<std::string> w = Words(text);
+    int v = fallback;
+    return !w.empty() && ParseWhole(w[0], v) ? v : fallback;
+}
+
+bool InMotion(int status) { return status == 2 || status == 3; }
+
+std::string Degrees(const std::string& radians) {
+    double v = 0;
+    if (!ParseNumber(radians, v)) return radians;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v * 180 / 3.141592653589793);
+    return buf;
+}
+
+std::string Word(const std::string_view* words, int status, const std::string& raw) {
+    return status >= 0 && status < 4 ? std::string(words[status]) : "in state " + raw;
+}
+
+}  // namespace
+
+void StateLines::Read(const std::vector<std::string>& lines) {
+    items.clear();
+    for (const std::string& l : lines) {
+        const std::size_t blank = l.find(' ');
+        if (blank == std::string::npos) {
+            items.emplace_back(l, std::string());
+        } else {
+            items.emplace_back(l.substr(0, blank), l.substr(blank + 1));
+        }
+    }
+}
+
+const std::string& StateLines::Get(const std::string& key) const {
+    static const std::string none;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->first == key) return it->second;
+    return none;
+}
+
+void ModuleWatch::Baseline(const StateLines& now, int animations) {
+    last_ = now;
+    animations_ = animations;
+    armMoving_ = false;
+    config_ = Whole(now.Get("CONFIGURATION"), -1);
+}
+
+void ModuleWatch::Compare(const StateLines& now, int animations, double t, const std::string& vessel,
+                          Timeline& timeline) {
+    const std::string& c0 = last_.Get("CONFIGURATION");
+    const std::string& c1 = now.Get("CONFIGURATION");
+    config_ = Whole(c1, -1);
+    if (c0 != c1) {
+        double when = t;
+        std::string text = "configuration " + c0 + " -> " + c1;
+        for (const Described& d : CONFIGURATIONS) {
+            if (d.value != config_) continue;
+            text += " (" + std::string(d.text) + ")";
+            double elapsed = 0;
+            if (d.value == 1 && ParseNumber(now.Get("SRB_IGNITION_TIME"), elapsed)) when = t - elapsed;
+            if (!d.mark.empty()) timeline.Mark(when, std::string(d.mark));
+        }
+        timeline.Add(when, vessel, text);
+    }
+
+    const int door0 = Whole(last_.Get("CARGODOOR"), -1), door1 = Whole(now.Get("CARGODOOR"), -1);
+    if (door0 != door1) timeline.Add(t, vessel, "payload bay doors " + Word(DOOR_WORDS, door1, now.Get("CARGODOOR")));
+    const int gear0 = Whole(last_.Get("GEAR"), -1), gear1 = Whole(now.Get("GEAR"), -1);
+    if (gear0 != gear1) timeline.Add(t, vessel, "landing gear " + Word(GEAR_WORDS, gear1, now.Get("GEAR")));
+
+    const bool grappled0 = last_.Get("SAT_GRAPPLED") == "1", grappled1 = now.Get("SAT_GRAPPLED") == "1";
+    if (grappled0 != grappled1) timeline.Add(t, vessel, grappled1 ? "payload grappled" : "payload let go");
+    if (last_.Get("SAT_JETTISONED") != "1" && now.Get("SAT_JETTISONED") == "1") {
+        timeline.Add(t, vessel, "payload released");
+        timeline.Mark(t, "payload release");
+    }
+
+    // Gear motions register only with the shuttle alone.
+    const int gearShown0 = Whole(last_.Get("CONFIGURATION"), -1) == 3 && InMotion(gear0);
+    const int gearShown1 = config_ == 3 && InMotion(gear1);
+    const int arm = (animations - animations_) - (int{InMotion(door1)} - int{InMotion(door0)}) - (gearShown1 - gearShown0);
+    if (arm > 0 && !armMoving_) {
+        armMoving_ = true;
+        armStart_ = last_;
+        timeline.Add(t, vessel, "arm motion starts");
+    } else if (arm < 0 && armMoving_) {
+        armMoving_ = false;
+        std::string moved;
+        for (const ArmJoint& j : ARM_JOINTS) {
+            const std::string key(j.key);
+            const std::string& a = armStart_.Get(key);
+            const std::string& b = now.Get(key);
+            if (a == b) continue;
+            moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Degrees(a) + " -> " + Degrees(b) + " deg";
+        }
+        timeline.Add(t, vessel, "arm motion ends:" + (moved.empty() ? std::string(" no joint moved") : moved));
+    }
+    last_ = now;
+    animations_ = animations;
+}
+
+}  // namespace kelvane

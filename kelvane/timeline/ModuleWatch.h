@@ -1,0 +1,44 @@
+// What a plug-in vessel's own scenario lines say happened. The host knows
+// nothing of a module's inside: it saves the vessel into a scratch block now
+// and then (whenever something a host can see changed, and every simulated
+// second) and compares the lines with the last ones: CONFIGURATION, the
+// doors (CARGODOOR), the gear (GEAR), SAT_GRAPPLED and SAT_JETTISONED. The
+// ignition is stamped with the time the block gives for it
+// (SRB_IGNITION_TIME, the time elapsed since). An arm motion is an animation
+// registration that neither the doors nor the gear account for; its end names
+// the joints (ARM_*) that moved.
+#pragma once
+
+#include "kelvane/timeline/Timeline.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvane {
+
+/// "KEY value" lines of a vessel's block.
+struct StateLines {
+    std::vector<std::pair<std::string, std::string>> items;
+
+    void Read(const std::vector<std::string>& lines);
+    /// The value of the last line with that key, empty when there is none.
+    const std::string& Get(const std::string& key) const;
+};
+
+class ModuleWatch {
+public:
+    void Baseline(const StateLines& now, int animations);
+    void Compare(const StateLines& now, int animations, double t, const std::string& vessel, Timeline& timeline);
+    /// CONFIGURATION as last seen; -1 without one.
+    int Config() const { return config_; }
+
+private:
+    StateLines last_;
+    StateLines armStart_;
+    int animations_ = 0;
+    bool armMoving_ = false;
+    int config_ = -1;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,18 @@
+#include "kelvane/timeline/Timeline.h"
+
+#include <cstdio>
+
+namespace kelvane {
+
+std::string TimeText(double t) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%10.3f", t == 0 ? 0.0 : t);  // no "-0.000"
+    return buf;
+}
+
+void Timeline::Add(double t, const std::string& vessel, const std::string& text) {
+    ++lines_;
+    if (out_) *out_ << TimeText(t) << "  " << vessel << ": " << text << '\n';
+}
+
+}  // namespace kelvane

@@ -1,0 +1,31 @@
+// The timeline on stdout: one line per thing that happened, with the
+// simulation time it happened at, and the staging marks for the plot.
+#pragma once
+
+#include "kelvane/outputs/Outputs.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+class Timeline {
+public:
+    explicit Timeline(std::ostream* out) : out_(out) {}
+    /// "<t with 3 decimals, 10 wide>  <vessel>: <text>"
+    void Add(double t, const std::string& vessel, const std::string& text);
+    void Mark(double t, const std::string& label) { marks_.push_back({t, label}); }
+    const std::vector<StagingMark>& Marks() const { return marks_; }
+    long long Lines() const { return lines_; }
+
+private:
+    std::ostream* out_;
+    std::vector<StagingMark> marks_;
+    long long lines_ = 0;
+};
+
+/// The text of a time as the timeline prints it.
+std::string TimeText(double t);
+
+}  // namespace kelvane

@@ -1,0 +1,22 @@
+// One call of the record as a line of JSON:
+// {"t": step time or null while loading, "vessel": name or null, "op": ...,
+//  "args": [...], "ret": ...}. A VECTOR3 is [x, y, z], a VESSELSTATUS an
+// object of its named fields, a MESHGROUP_TRANSFORM likewise, a vessel handle
+// the vessel's name, a visual its number; doubles in the shortest text that
+// reads back bit for bit (non-finite ones as the strings "NaN", "Infinity",
+// "-Infinity"). Pointers print as what they are, never as addresses, so that
+// runs compare byte for byte.
+#pragma once
+
+#include "standin/CallRecord.h"
+
+#include <string>
+
+namespace kelvane {
+
+/// Appends the call's line, without its end.
+void AppendCallJson(std::string& out, const standin::Call& call);
+void AppendJsonString(std::string& out, const std::string& text);
+void AppendJsonDouble(std::string& out, double v);
+
+}  // namespace kelvane

@@ -1,0 +1,19 @@
+#include "kelvane/trace/TraceWriter.h"
+
+#include "kelvane/trace/TraceJson.h"
+
+namespace kelvane {
+
+bool TraceWriter::Open(const std::string& path, std::string& error) { return out_.Open(path, error); }
+
+void TraceWriter::Write(const standin::Call& call) {
+    line_.clear();
+    AppendCallJson(line_, call);
+    line_ += '\n';
+    out_.Write(line_);
+    ++lines_;
+}
+
+bool TraceWriter::Commit(std::string& error) { return out_.Commit(error); }
+
+}  // namespace kelvane

@@ -1,0 +1,26 @@
+// The --trace file: every call a module makes, streamed as it happens into a
+// temporary file beside the target, which takes the target's name only when
+// the run ends well.
+#pragma once
+
+#include "kelvane/outputs/AtomicOutput.h"
+#include "standin/CallRecord.h"
+
+#include <string>
+
+namespace kelvane {
+
+class TraceWriter {
+public:
+    bool Open(const std::string& path, std::string& error);
+    void Write(const standin::Call& call);
+    bool Commit(std::string& error);
+    long long Lines() const { return lines_; }
+
+private:
+    AtomicOutput out_;
+    std::string line_;  // reused: no allocation per call once it has grown
+    long long lines_ = 0;
+};
+
+}  // namespace kelvane
