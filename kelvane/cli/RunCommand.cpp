@@ -46,7 +46,9 @@ kelvane::cli::Action SetupRun(CLI::App& sub) {
     sub.add_option("--step", args->step, "Step length (s); default: the scenario's STEP (0.01 without one)");
     sub.add_option("--modules", o.moduleFolders,
                    "Also look for plug-ins in DIR, before <program folder>/../modules (repeatable)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     sub.add_option("--save", o.savePath, "Write the scenario at the end of the run to FILE")->type_name("FILE");
     sub.add_option("--trace", o.tracePath, "Write every module call as JSON Lines to FILE")->type_name("FILE");
     sub.add_option("--telemetry", o.telemetryPath, "Write telemetry of every body as CSV to FILE")->type_name("FILE");

@@ -373,6 +373,9 @@ bool Mission::Frame(std::string& error) {
         if (v.plugin && v.object->visual && v.object->meshRevision != v.visualMeshRevision) {
             DropVisual(v);
             ShowVisual(v);
+            std::string meshes;
+            for (const KvObject::Mesh& m : v.object->meshes) meshes += (meshes.empty() ? "" : ", ") + m.name;
+            timeline_.Add(t, v.Name(), "visual rebuilt for its meshes: " + (meshes.empty() ? "none" : meshes));
         }
     }
     for (std::size_t i = 0; i < vessels_.size(); ++i) {

@@ -40,12 +40,20 @@ int Whole(const std::string& text, int fallback) {
 
 bool InMotion(int status) { return status == 2 || status == 3; }
 
-std::string Degrees(const std::string& radians) {
+std::string Degrees(const std::string& radians, int decimals) {
     double v = 0;
     if (!ParseNumber(radians, v)) return radians;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v * 180 / 3.141592653589793);
-    return buf;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v * 180 / 3.141592653589793 + 0.0);
+    return std::string(buf) == "-0.0" ? "0.0" : buf;
+}
+
+// A joint's move in degrees; one that rounds away to nothing (the stow's
+// single-precision residue) shows enough digits to be seen.
+std::string Move(const std::string& from, const std::string& to) {
+    std::string a = Degrees(from, 1), b = Degrees(to, 1);
+    if (a == b) a = Degrees(from, 7), b = Degrees(to, 7);
+    return a + " -> " + b + " deg";
 }
 
 std::string Word(const std::string_view* words, int status, const std::string& raw) {
@@ -126,7 +134,7 @@ void ModuleWatch::Compare(const StateLines& now, int animations, double t, const
             const std::string& a = armStart_.Get(key);
             const std::string& b = now.Get(key);
             if (a == b) continue;
-            moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Degrees(a) + " -> " + Degrees(b) + " deg";
+            moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Move(a, b);
         }
         timeline.Add(t, vessel, "arm motion ends:" + (moved.empty() ? std::string(" no joint moved") : moved));
     }
