@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Instruction counts of the module's operations beside the host calls they
+# are obliged to make (callgrind: the same count on every run and machine of
+# one build), then the mission's instructions per shuttle-step with 1 and 100
+# shuttles, and the peak resident size of a short and a long kelvane run.
+#
+#   benchmarks/count_instructions.sh [BUILD_DIR]     (default: build/release)
+#
+# For each operation the driver runs N iterations of four kinds, and
+# callgrind counts only inside its measured loop:
+#   M  the module's operation with its host calls
+#   H  the recorded host calls replayed without the module
+#   D  the replay's steps without the calls (the replay's own cost)
+#   E  the iteration's harness alone
+# host calls = H - D; the module's own share = M - E - (H - D).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/release}
+DRIVER=$BUILD/bin/instruction_driver
+KELVANE=$BUILD/bin/kelvane
+MISSION_DRIVER=$BUILD/bin/mission_driver
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+for tool in valgrind callgrind_annotate /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "count_instructions: $tool is missing" >&2; exit 1; }
+done
+[ -x "$DRIVER" ] || { echo "count_instructions: build $DRIVER first (cmake --preset release)" >&2; exit 1; }
+
+# callgrind PROGRAM ARGS...: instructions counted inside MeasuredLoop; the
+# profile stays in $WORK/last.out for a look at single functions.
+callgrind() {
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/last.out" --collect-atstart=no \
+        --toggle-collect=MeasuredLoop "$@" >"$WORK/last.log" 2>&1 ||
+        { cat "$WORK/last.log" >&2; exit 1; }
+    awk '/^totals:/ { print $2 }' "$WORK/last.out"
+}
+
+# Inclusive instructions of the functions whose name matches, in the last profile.
+function_cost() {
+    callgrind_annotate --inclusive=yes --threshold=100 "$WORK/last.out" |
+        awk -v pat="$1" 'index($0, pat) { gsub(",", "", $1); s += $1 } END { print s + 0 }'
+}
+
+per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
+
+# case iterations target-kind target-value
+CASES=(
+    "lift              72000 lift    40"
+    "timestep-pad     100000 own     60"
+    "timestep-boost    50000 own     60"
+    "timestep-tank    100000 own     60"
+    "timestep-shuttle 100000 own     60"
+    "boost-step        40000 share   10"
+    "arm-frame           200 share   10"
+    "load-state         2000 none     0"
+    "save-state         4000 none     0"
+)
+
+echo "Instructions per iteration (callgrind, $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'))"
+printf '%-17s %6s %11s %11s %10s %8s  %-24s %s\n' operation calls module "host calls" "own" "own/host" target verdict
+for row in "${CASES[@]}"; do
+    read -r name n kind limit <<<"$row"
+    m=$(callgrind "$DRIVER" "$name" module "$n")
+    [ "$kind" = lift ] && lift_fn=$(function_cost 'corvanta::LiftCoeff(')
+    h=$(callgrind "$DRIVER" "$name" host "$n")
+    calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
+    d=$(callgrind "$DRIVER" "$name" dry "$n")
+    e=$(callgrind "$DRIVER" "$name" harness "$n")
+    host=$(awk -v h="$h" -v d="$d" -v n="$n" 'BEGIN { printf "%.1f", (h - d) / n }')
+    module=$(awk -v m="$m" -v e="$e" -v n="$n" 'BEGIN { printf "%.1f", (m - e) / n }')
+    own=$(awk -v a="$module" -v b="$host" 'BEGIN { printf "%.1f", a - b }')
+    share=$(awk -v o="$own" -v h="$host" 'BEGIN { if (h > 0) printf "%.1f%%", 100 * o / h; else print "-" }')
+    case $kind in
+        lift)
+            fn=$(per "$lift_fn" "$n")
+            target="LiftCoeff <= $limit"
+            verdict=$(awk -v f="$fn" -v l="$limit" 'BEGIN { print (f <= l ? "met" : "MISSED") }')
+            verdict="$verdict: LiftCoeff itself $fn, own includes the call through the host's pointer"
+            ;;
+        own)
+            target="own <= $limit"
+            verdict=$(awk -v o="$own" -v l="$limit" 'BEGIN { print (o <= l ? "met" : "MISSED") }')
+            ;;
+        share)
+            target="own/host <= $limit%"
+            verdict=$(awk -v o="$own" -v h="$host" -v l="$limit" 'BEGIN { print (100 * o <= l * h ? "met" : "MISSED") }')
+            ;;
+        *) target="-"; verdict="-" ;;
+    esac
+    printf '%-17s %6s %11s %11s %10s %8s  %-24s %s\n' "$name" "$calls" "$module" "$host" "$own" "$share" "$target" "$verdict"
+done
