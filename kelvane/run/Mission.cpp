@@ -42,10 +42,22 @@ double Slack(double dt) { return 1e-9 * dt; }
 Mission::Mission(std::vector<std::string> moduleFolders, std::ostream* timeline)
     : world_(standin::World::Get()), plugins_(std::move(moduleFolders)), timeline_(timeline) {}
 
+// Without Close the run did not end well: the trace's temporary file goes.
 Mission::~Mission() {
-    std::string ignored;
-    Close(ignored);
+    ExitInstances();
+    world_.recorder.SetSink({});
+    trace_.reset();
     world_.Reset();
+}
+
+void Mission::ExitInstances() {
+    for (auto& v : vessels_) {
+        if (!v->instance) continue;
+        current_ = v.get();
+        v->plugin->exit(v->instance);
+        v->instance = nullptr;
+    }
+    current_ = nullptr;
 }
 
 std::string Mission::Where(int line) const { return script_.path + ":" + std::to_string(line); }
@@ -493,13 +505,7 @@ bool Mission::Finish(const std::string& savePath, const std::string& telemetryPa
 }
 
 bool Mission::Close(std::string& error) {
-    for (auto& v : vessels_) {
-        if (!v->instance) continue;
-        current_ = v.get();
-        v->plugin->exit(v->instance);
-        v->instance = nullptr;
-    }
-    current_ = nullptr;
+    ExitInstances();
     if (!trace_) return true;
     world_.recorder.SetSink({});
     const bool ok = trace_->Commit(error);

@@ -69,6 +69,7 @@ public:
     bool Finish(const std::string& savePath, const std::string& telemetryPath, const std::string& plotPath,
                 std::string& error);
     /// Every module instance goes (kvcExit); the trace file takes its name.
+    /// A mission destroyed without it leaves no trace file.
     bool Close(std::string& error);
 
     double Time() const { return frame_ * dt_; }
@@ -84,6 +85,7 @@ public:
 
 private:
     HostVessel& Attach(OBJHANDLE h, std::string& error);
+    void ExitInstances();
     bool LoadVessel(const ScenarioFile& file, const VesselBlock& block, std::string& error);
     void OnCreate(OBJHANDLE h);
     bool ApplyEvent(const Event& e, std::string& error);

@@ -99,7 +99,10 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
         }
     }
     if (open) return fail(open->line, "the block of vessel '" + open->name + "' has no END");
-    if (out.vessels.empty()) return fail(number, "the scenario holds no vessel");
+    if (out.vessels.empty()) {
+        error = fileName + ": the scenario holds no vessel";
+        return false;
+    }
     if (!out.settings.focus.empty()) {
         bool found = false;
         for (const VesselBlock& v : out.vessels) found = found || v.name == out.settings.focus;

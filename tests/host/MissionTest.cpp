@@ -1,0 +1,237 @@
+// Missions flown end to end: the launch milestones, a save in mid-boost that
+// flies on, determinism, and failures that leave no file behind.
+#include "HostRun.h"
+
+#include "kelvane/physics/Planet.h"
+#include "staging/StackConstants.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using Mission = HostRun;
+
+constexpr double DT = 0.01;
+
+// The pad stack's and the tank configuration's main engines (N) and their ISP (m/s).
+constexpr double PAD_MAIN_THRUST = 5005956, TANK_MAIN_THRUST = 6274122, ISP = 5000;
+
+TEST_F(Mission, LaunchReachesEveryMilestone) {
+    const RunResult r = Run(Options(Sample("launch.scn"), Sample("launch.events")));
+    ASSERT_TRUE(r.ok) << r.error;
+    SCOPED_TRACE(r.timeline);
+
+    // The script throttles to 1 at 5 s: that step ignites.
+    const auto ignition = r.TimeOf("Kite", "configuration 0 -> 1");
+    ASSERT_TRUE(ignition);
+    EXPECT_DOUBLE_EQ(*ignition, 5.0);
+    const auto liftOff = r.TimeOf("Kite", "lifts off");
+    ASSERT_TRUE(liftOff);
+    EXPECT_GT(*liftOff, *ignition);
+
+    // The boosters leave at the first step more than 127 s after ignition.
+    const auto srb1 = r.TimeOf("Kite-SRB1", "created by Kite");
+    const auto srb2 = r.TimeOf("Kite-SRB2", "created by Kite");
+    ASSERT_TRUE(srb1 && srb2);
+    EXPECT_EQ(*srb1, *srb2);
+    EXPECT_GT(*srb1 - *ignition, 127);
+    EXPECT_LE(*srb1 - DT - *ignition, 127 + 1e-9);
+    EXPECT_EQ(r.TimeOf("Kite", "configuration 1 -> 2"), srb1);
+
+    // The tank leaves when it runs dry: its propellant burnt at maxThrust / ISP,
+    // by the pad's engines up to the booster separation, then by the tank's.
+    const double padBurn = (*srb1 - *ignition + DT) * PAD_MAIN_THRUST / ISP;
+    const double dry = *srb1 + (corvanta::TANK_PROPELLANT_MASS - padBurn) / (TANK_MAIN_THRUST / ISP);
+    const auto tank = r.TimeOf("Kite-Tank", "created by Kite");
+    ASSERT_TRUE(tank);
+    EXPECT_NEAR(*tank, dry, 2 * DT);
+    EXPECT_EQ(r.TimeOf("Kite", "configuration 2 -> 3"), tank);
+
+    // The doors take 62.5 s.
+    const auto opening = r.TimeOf("Kite", "payload bay doors opening");
+    const auto open = r.TimeOf("Kite", "payload bay doors open", true);
+    ASSERT_TRUE(opening && open);
+    EXPECT_NEAR(*open - *opening, 62.5, 2 * DT);
+    EXPECT_TRUE(r.TimeOf("Kite", "arm motion ends: SH_P 0.0 -> 10.0 deg"));
+    EXPECT_TRUE(r.TimeOf("Kite", "payload grappled"));
+
+    // The payload is released and placed beside the shuttle, the EVA crew member follows.
+    const auto released = r.TimeOf("Kite", "payload released");
+    ASSERT_TRUE(released);
+    EXPECT_EQ(r.TimeOf("Kite-Sat", "created by Kite, class sts_sat"), released);
+    const std::string placed = r.LineOf("Kite-Sat", "placed ");
+    ASSERT_FALSE(placed.empty());
+    EXPECT_LT(std::stod(placed.substr(placed.find("placed ") + 7)), 20.0) << placed;
+    EXPECT_TRUE(r.TimeOf("Kite-MMU", "created by Kite, class Velmora_MMU"));
+    EXPECT_TRUE(r.TimeOf("Kite-MMU", "takes the focus from Kite"));
+    EXPECT_TRUE(r.TimeOf("Kite-MMU", "placed "));
+
+    // The shuttle flies on: it never comes down, and ends well above the air.
+    EXPECT_TRUE(r.LineOf("Kite", "lands").empty());
+    const std::string summary = r.lines.back();
+    const double km = std::stod(summary.substr(summary.find("Kite at ") + 8));
+    EXPECT_GT(km, 150) << summary;
+}
+
+TEST_F(Mission, IgnitionWaitsForAThrottleAbove095) {
+    const std::string events = Write("throttle.events", "1 throttle 0.95\n3 throttle 0.96\n");
+    auto o = Options(Sample("launch.scn"), events);
+    o.until = 4;
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.TimeOf("Kite", "configuration 0 -> 1"), 3.0) << r.timeline;
+}
+
+// Saved in the middle of the boost, the mission goes on from the saved file:
+// the boosters leave at the same time since ignition.
+TEST_F(Mission, SavedInMidBoostTheBoostersSeparateAtTheSameTimeSinceIgnition) {
+    const std::string save = PathOf("mid.scn");
+    auto first = Options(Sample("launch.scn"), Write("save.events", "5 throttle 1\n60.5 save " + save + "\n"));
+    first.until = 140;
+    const RunResult a = Run(first);
+    ASSERT_TRUE(a.ok) << a.error;
+    const double sinceIgnition = *a.TimeOf("Kite-SRB1", "created") - *a.TimeOf("Kite", "configuration 0 -> 1");
+
+    const std::string text = Read(save);
+    const std::size_t at = text.find("SRB_IGNITION_TIME ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const double elapsed = std::stod(text.substr(at + 18));
+    EXPECT_NEAR(elapsed, 60.5 - DT - 5, 1e-9);
+
+    auto second = Options(save);
+    second.until = 80;
+    const RunResult b = Run(second);
+    ASSERT_TRUE(b.ok) << b.error;
+    const auto srb = b.TimeOf("Kite-SRB1", "created");
+    ASSERT_TRUE(srb) << b.timeline;
+    EXPECT_NEAR(*srb + elapsed, sinceIgnition, 1e-9);
+    EXPECT_TRUE(b.LineOf("Kite", "lands").empty());
+}
+
+TEST_F(Mission, TwoRunsWriteTheSameFilesByteForByte) {
+    std::string outputs[2][4];
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        auto o = Options(Sample("launch.scn"), Sample("launch.events"));
+        o.until = 140;
+        o.tracePath = PathOf("trace" + n);
+        o.telemetryPath = PathOf("telemetry" + n);
+        o.savePath = PathOf("save" + n);
+        const RunResult r = Run(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        outputs[i][0] = r.timeline;
+        outputs[i][1] = Read(o.tracePath);
+        outputs[i][2] = Read(o.telemetryPath);
+        // The save's own name is in its trace lines; its text is what must agree.
+        outputs[i][3] = Read(o.savePath);
+    }
+    EXPECT_EQ(outputs[0][0], outputs[1][0]);
+    EXPECT_GT(outputs[0][1].size(), 1000u);
+    std::string t0 = outputs[0][1], t1 = outputs[1][1];
+    for (std::string* t : {&t0, &t1})
+        for (std::size_t p; (p = t->find(PathOf("save"))) != std::string::npos;) t->erase(p, PathOf("save").size() + 1);
+    EXPECT_TRUE(t0 == t1);
+    EXPECT_EQ(outputs[0][2], outputs[1][2]);
+    EXPECT_EQ(outputs[0][3], outputs[1][3]);
+}
+
+TEST_F(Mission, APluginThatDoesNotLoadOrLacksACallbackIsAnError) {
+    Write("libBroken.so", "not a library");
+    const std::string broken = Write("broken.scn", "VESSEL B Broken\nEND\n");
+    auto o = Options(broken);
+    o.moduleFolders = {dir.string(), CORVANTA_MODULES_DIR};
+    RunResult r = Run(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(broken + ":1: " + PathOf("libBroken.so") + ": the plug-in of class 'Broken' does not load (", 0),
+              0u)
+        << r.error;
+
+    const std::string partial = Write("partial.scn", "STEP 0.01\nVESSEL P Partial\nEND\n");
+    o = Options(partial);
+    o.moduleFolders = {CORVANTA_PARTIAL_DIR};
+    r = Run(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, partial + ":2: " + std::string(CORVANTA_PARTIAL_DIR) +
+                           "/libPartial.so: the plug-in of class 'Partial' lacks the callback 'kvcExit'");
+}
+
+// Vessels of one class share one plug-in, with an instance each; classes
+// without a plug-in are the host's bodies.
+TEST_F(Mission, VesselsOfOneClassShareThePlugInWithAnInstanceEach) {
+    const std::string two = Write("two.scn",
+                                  "VESSEL A Corvanta\n  STATUS Flying\n  POS 0 0 7000000\n  CONFIGURATION 3\nEND\n"
+                                  "VESSEL B Corvanta\n  STATUS Flying\n  POS 0 100 7000000\n  CONFIGURATION 3\nEND\n"
+                                  "VESSEL C Nobody_Knows\n  STATUS Flying\n  POS 0 200 7000000\nEND\n");
+    kelvane::ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(kelvane::ReadScenarioFile(two, file, error)) << error;
+    kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+    ASSERT_TRUE(m.Load(file, std::nullopt, error)) << error;
+    const auto& v = m.Vessels();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0]->plugin, v[1]->plugin);
+    EXPECT_NE(v[0]->instance, v[1]->instance);
+    EXPECT_EQ(v[0]->object->emptyMass, corvanta::SHUTTLE_EMPTY_MASS);
+    EXPECT_EQ(v[2]->plugin, nullptr);
+    EXPECT_EQ(v[2]->object->emptyMass, 1000);
+    EXPECT_EQ(v[0]->object->visual != nullptr, true);  // the focus, the first plug-in vessel
+    EXPECT_EQ(v[1]->object->visual, nullptr);
+    ASSERT_TRUE(m.RunUntil(1, nullptr, error)) << error;
+    EXPECT_LT(v[2]->object->status.rpos.z, 7000000);  // falls
+}
+
+// A run that fails leaves none of its output files behind, not even a temporary one.
+TEST_F(Mission, AFailedRunLeavesNoOutputFile) {
+    auto o = Options(Sample("orbit.scn"), Write("fail.events", "1 key K\n3 focus Nobody\n"));
+    o.tracePath = PathOf("trace.jsonl");
+    o.savePath = PathOf("end.scn");
+    o.telemetryPath = PathOf("telemetry.csv");
+    o.plotPath = PathOf("plot.png");
+    EXPECT_FALSE(Run(o).ok);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"fail.events"});
+}
+
+struct Program {
+    int status;
+    std::string out, err;
+};
+
+Program RunProgram(const HostRun& t, const std::string& args, const std::string& outDir) {
+    const std::string out = outDir + "/stdout", err = outDir + "/stderr";
+    const int status = std::system((std::string(KELVANE_PROGRAM) + " " + args + " >" + out + " 2>" + err).c_str());
+    (void)t;
+    Program p{WEXITSTATUS(status), {}, {}};
+    std::ifstream o(out), e(err);
+    std::ostringstream so, se;
+    so << o.rdbuf();
+    se << e.rdbuf();
+    p.out = so.str();
+    p.err = se.str();
+    return p;
+}
+
+// The program: a bad command line is one line on stderr and a non-zero exit.
+TEST_F(Mission, ProgramRefusesABadCommandLineInOneLine) {
+    const std::string scenario = Sample("orbit.scn");
+    for (const std::string& args : {"run " + scenario + " --bogus", "fly " + scenario, "run " + PathOf("none.scn"),
+                                   "run " + scenario + " --until -3"}) {
+        const Program p = RunProgram(*this, args, dir.string());
+        EXPECT_NE(p.status, 0) << args;
+        EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << args << ": " << p.err;
+        EXPECT_EQ(p.err.rfind("kelvane: ", 0), 0u) << p.err;
+    }
+    const Program help = RunProgram(*this, "run --help", dir.string());
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--events", "--until", "--step", "--modules", "--save", "--trace", "--telemetry", "--plot"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    const Program ok = RunProgram(*this, "run " + scenario + " --until 1 --modules " + CORVANTA_MODULES_DIR, dir.string());
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.out.find("kelvane: 1.000 s flown in 100 steps"), std::string::npos) << ok.out;
+}
+
+}  // namespace
