@@ -1,0 +1,165 @@
+// The key handler interleaved with steps and frames: the input is a program,
+// one operation per byte (its low four bits pick the operation, the high four
+// are its argument, some operations read further bytes). After every
+// operation the animation count the host holds matches the motions the
+// shuttle runs, and the doors and gear stand between their ends.
+#include "FuzzHost.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+/// The program's bytes, front to back; zeros once it has run out.
+class Program {
+public:
+    Program(const std::uint8_t* data, std::size_t size) : pos_(data), end_(data + size) {}
+    bool More() const { return pos_ < end_; }
+    unsigned Next() { return pos_ < end_ ? *pos_++ : 0u; }
+
+private:
+    const std::uint8_t* pos_;
+    const std::uint8_t* end_;
+};
+
+/// Keys a key selector below 0xC0 chooses from: every command key, the digit
+/// 7 without a command, and the four modifiers. A higher selector takes the
+/// next byte as the scan code itself.
+constexpr std::uint8_t KEYS[] = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                 0x09, 0x0A, 0x0B, 0x12, 0x2A, 0x36, 0x1D, 0x9D};
+
+/// Step lengths (s), from a frame at high rate to a jump past the booster burn.
+constexpr double STEP_LENGTHS[] = {0, 0.001, 0.01, 0.02, 0.1, 0.5, 1, 2, 5, 10, 30, 60, 130, 1e-9, 0.05, 0.2};
+static_assert(std::size(STEP_LENGTHS) == 16);
+
+struct Session {
+    fuzz::FreshShuttle host;
+    std::vector<VISHANDLE> visuals;  ///< alive, oldest first
+
+    corvanta::ShuttleVessel& S() { return host.Shuttle(); }
+    standin::World& W() { return host.world; }
+
+    // A keyboard event: up to four keys set in an empty key-state array, each
+    // byte as given (down only with bit 0x80); with bit 0x40 of the operation
+    // byte the keys set are fresh presses for the host's delayed-key rule.
+    void Key(unsigned arg, Program& p) {
+        std::array<char, 256> keystate{};
+        const unsigned count = 1 + (arg & 3);
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned selector = p.Next();
+            const unsigned code = selector < 0xC0 ? KEYS[selector % std::size(KEYS)] : p.Next();
+            const unsigned value = p.Next();
+            keystate[code] = static_cast<char>(value);
+            if (arg & 4) W().PressKey(static_cast<int>(code));
+        }
+        const int consumed = kvcConsumeKey(host.vessel, keystate.data());
+        if (consumed != 0 && consumed != 1) Fail("kvcConsumeKey answered neither 0 nor 1");
+    }
+
+    void Step(unsigned arg) {
+        const double dt = STEP_LENGTHS[arg & 15];
+        W().simdt = dt;
+        W().simt += dt;
+        kvcTimestep(host.vessel, W().simt);
+    }
+
+    void Frame() { kvcAnimate(host.vessel, W().simt); }
+
+    // A count above 1 announces the newest visual again, as the host does
+    // for another reference to it; otherwise a new visual appears.
+    void VisualCreated(unsigned arg) {
+        const int count = 1 + static_cast<int>(arg & 3);
+        if (count > 1 && !visuals.empty()) {
+            kvcVisualCreated(host.vessel, visuals.back(), count);
+            return;
+        }
+        visuals.push_back(W().CreateVisual(host.handle));
+        kvcVisualCreated(host.vessel, visuals.back(), 1);
+    }
+
+    // The host tells the module first; the handle is invalid afterwards.
+    void VisualDestroyed(unsigned arg) {
+        if (visuals.empty()) return;
+        const auto it = visuals.begin() + static_cast<long>(arg % visuals.size());
+        kvcVisualDestroyed(host.vessel, *it, static_cast<int>(arg & 3));
+        W().DestroyVisual(*it);
+        visuals.erase(it);
+    }
+
+    void SetUp(unsigned arg) {
+        switch (arg & 3) {
+            case 0: S().SetPadConfig(); break;
+            case 1: S().EnterBoostConfig(W().simt); break;
+            case 2: S().SetTankConfig(); break;
+            default: S().SetShuttleConfig(); break;
+        }
+    }
+
+    // Main-engine level and propellant as the host would hold them after its
+    // own physics: ignition on the pad, depletion of the tank.
+    void HostEngines(unsigned arg, Program& p) {
+        KvObject& o = host.Host();
+        o.engineLevel[ENGINE_MAIN] = static_cast<double>(arg) / 15.0;
+        o.fuelMass = o.maxFuelMass * (static_cast<double>(p.Next()) / 255.0);
+    }
+
+    void Save() { (void)host.Save(); }
+
+    void Check() {
+        const corvanta::ShuttleVessel& s = S();
+        const int motions = int{s.doorMoving} + int{s.gearMoving} + int{s.armMoving};
+        const int count = host.Host().animationCount;
+        if (count < 0 || count != motions) {
+            std::fprintf(stderr, "animation count %d, motions under way %d (door %d gear %d arm %d)\n", count,
+                         motions, s.doorMoving, s.gearMoving, s.armMoving);
+            std::abort();
+        }
+        if (!(s.doorProc >= 0 && s.doorProc <= 1)) Fail("door position outside 0..1");
+        if (!(s.gearProc >= 0 && s.gearProc <= 1)) Fail("gear position outside 0..1");
+    }
+
+    [[noreturn]] void Fail(const char* what) {
+        const corvanta::ShuttleVessel& s = S();
+        std::fprintf(stderr, "%s: door %d %.17g, gear %d %.17g, config %d\n", what, s.doorStatus, s.doorProc,
+                     s.gearStatus, s.gearProc, s.config);
+        std::abort();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Session session;
+    Program program(data, size);
+    while (program.More()) {
+        const unsigned op = program.Next();
+        const unsigned arg = op >> 4;
+        switch (op & 15) {
+            case 0:
+            case 1:
+            case 2: session.Key(arg, program); break;
+            case 3:
+            case 4:
+            case 5: session.Step(arg); break;
+            case 6:
+            case 7: session.Frame(); break;
+            case 8: session.VisualCreated(arg); break;
+            case 9: session.VisualDestroyed(arg); break;
+            case 10: session.SetUp(arg); break;
+            case 11: session.W().refuseDelayedKeys = !session.W().refuseDelayedKeys; break;
+            case 12: session.W().flightModel = static_cast<int>(arg % 3); break;
+            case 13: session.HostEngines(arg, program); break;
+            case 14: session.Save(); break;
+            default:
+                // One frame of the host's loop: a step, then the frame while animations run.
+                session.Step(arg);
+                if (session.host.Host().animationCount > 0) session.Frame();
+                break;
+        }
+        session.Check();
+    }
+    return 0;
+}
