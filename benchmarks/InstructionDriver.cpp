@@ -1,6 +1,7 @@
 // Runs one operation N times for an instruction count:
 //
 //   instruction_driver list
+//   instruction_driver fleet SHUTTLES     (prints a scenario of that many shuttles)
 //   instruction_driver CASE SIDE N
 //
 // SIDE is what each iteration runs:
@@ -12,6 +13,7 @@
 // with --collect-atstart=no --toggle-collect=MeasuredLoop), so its total
 // divided by N is the cost of one iteration, set-up and warm-up left out.
 #include "BenchCases.h"
+#include "Fleet.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +40,16 @@ int main(int argc, char** argv) {
         for (const auto& name : bench::CaseNames()) std::printf("%s\n", name.c_str());
         return 0;
     }
+    if (argc == 3 && std::string(argv[1]) == "fleet") {
+        std::fputs(bench::FleetScenario(std::atoi(argv[2])).c_str(), stdout);
+        return 0;
+    }
     const std::string side = argc == 4 ? argv[2] : "";
     const long iterations = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 0;
     auto c = argc == 4 ? bench::MakeCase(argv[1]) : nullptr;
     const bool known = side == "module" || side == "host" || side == "dry" || side == "harness";
     if (!c || !known || iterations <= 0) {
-        std::fprintf(stderr, "usage: %s list | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s list | fleet SHUTTLES | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
         return 2;
     }
     c->SetReplayDry(side == "dry");

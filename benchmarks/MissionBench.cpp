@@ -1,0 +1,89 @@
+// Missions in the headless host, without trace: the launch mission of
+// scenarios/launch.scn with its event script, and fleets of shuttles that all
+// stage, to show how the cost grows with the number of vessels.
+#include "Fleet.h"
+
+#include "kelvane/events/EventScript.h"
+#include "kelvane/run/Mission.h"
+#include "kelvane/scenario/ScenarioFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+struct Flight {
+    double simulated = 0;  // s
+    long long frames = 0;
+    double wall = 0;       // s
+};
+
+// From the load to the instances' exit, as `kelvane run` flies it.
+Flight Fly(const kelvane::ScenarioFile& file, const kelvane::EventScript& events, double until,
+           benchmark::State& state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
+    std::string error;
+    if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
+    mission.SetEvents(events);
+    if (error.empty() && !mission.RunUntil(until, nullptr, error)) state.SkipWithError(error.c_str());
+    const Flight f{mission.Time(), mission.Frames(), 0};
+    if (error.empty() && !mission.Close(error)) state.SkipWithError(error.c_str());
+    return {f.simulated, f.frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
+}
+
+kelvane::ScenarioFile Parse(const std::string& text, const std::string& name, benchmark::State& state) {
+    kelvane::ScenarioFile file;
+    std::string error;
+    if (!kelvane::ParseScenario(text, name, file, error)) state.SkipWithError(error.c_str());
+    return file;
+}
+
+void BM_LaunchMission(benchmark::State& state) {
+    const std::string dir = CORVANTA_SCENARIOS_DIR;
+    kelvane::ScenarioFile file;
+    kelvane::EventScript events;
+    std::string error;
+    if (!kelvane::ReadScenarioFile(dir + "/launch.scn", file, error) ||
+        !kelvane::ReadEventFile(dir + "/launch.events", events, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const double until = events.events.back().time + 10;  // as kelvane run ends it
+    double simulated = 0, wall = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const Flight f = Fly(file, events, until, state);
+        simulated += f.simulated, wall += f.wall, frames += f.frames;
+    }
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["ns_per_step"] = 1e9 * wall / static_cast<double>(frames);
+}
+BENCHMARK(BM_LaunchMission)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every shuttle ignites at once and stages: boosters at 127 s, tank near 600 s.
+constexpr double FLEET_UNTIL = 650;
+
+double NsPerShuttleStep(int shuttles, benchmark::State& state) {
+    const auto file = Parse(bench::FleetScenario(shuttles), "fleet.scn", state);
+    const Flight f = Fly(file, {}, FLEET_UNTIL, state);
+    return 1e9 * f.wall / (static_cast<double>(f.frames) * shuttles);
+}
+
+// The cost of a shuttle-step with n shuttles, beside the same with one
+// shuttle measured in the same run.
+void BM_Fleet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double each = 0;
+    for (auto _ : state) each = NsPerShuttleStep(n, state);
+    const double single = NsPerShuttleStep(1, state);
+    state.counters["shuttles"] = n;
+    state.counters["ns_per_shuttle_step"] = each;
+    state.counters["ns_per_step_1_shuttle"] = single;
+    state.counters["ratio_to_1"] = each / single;
+}
+BENCHMARK(BM_Fleet)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
