@@ -25,6 +25,7 @@ struct Body {
     Mat3 spin;
     VECTOR3 spinOf{0, 0, 0};
     double spinDt = 0;
+    unsigned spinSteps = 0;
 
     // The pitch programme's plane, fixed at its first guided step.
     bool guided = false;

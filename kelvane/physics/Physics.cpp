@@ -37,8 +37,9 @@ double Thrust(KvObject& o, double dt) {
 }
 
 VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
+    if (air <= 0) return {0, 0, 0};
     const double speed = Length(o.status.rvel);
-    if (air <= 0 || speed <= 0) return {0, 0, 0};
+    if (speed <= 0) return {0, 0, 0};
     const double q = 0.5 * SEA_LEVEL_DENSITY * air * speed;
     const VECTOR3 v = rot.ApplyTransposed(o.status.rvel);
     const VECTOR3 local{-q * v.x * o.cw[2] * o.crossSections.x, -q * v.y * o.cw[3] * o.crossSections.y,
@@ -56,7 +57,8 @@ void Spin(Body& b, KvObject& o, double dt) {
         b.spinDt = dt;
     }
     Mat3 r = CurrentRotation(b, o) * b.spin;
-    Orthonormalize(r);
+    // Rounding drifts a product of rotations off square slowly: square it up now and then.
+    if (++b.spinSteps % 64 == 0) Orthonormalize(r);
     o.status.arot = AnglesOfRotation(r);
     b.rotation = r;
     b.rotationOf = o.status.arot;
