@@ -90,3 +90,69 @@ for row in "${CASES[@]}"; do
     esac
     printf '%-17s %6s %11s %11s %10s %8s  %-24s %s\n' "$name" "$calls" "$module" "$host" "$own" "$share" "$target" "$verdict"
 done
+
+# ---------------------------------------------------------------- missions
+if [ ! -x "$KELVANE" ]; then
+    echo "count_instructions: no $KELVANE; missions and memory skipped" >&2
+    exit 0
+fi
+
+# mission NAME SCENARIO [kelvane run options...]: instructions of the frame
+# loop alone (RunUntil), per step and by object file.
+mission() {
+    local name=$1 scn=$2
+    shift 2
+    callgrind_mission() {
+        valgrind --tool=callgrind --callgrind-out-file="$WORK/last.out" --collect-atstart=no \
+            '--toggle-collect=kelvane::Mission::RunUntil*' "$KELVANE" run "$scn" "$@" >"$WORK/last.log" 2>&1 ||
+            { cat "$WORK/last.log" >&2; exit 1; }
+    }
+    callgrind_mission "$@"
+    total=$(awk '/^totals:/ { print $2 }' "$WORK/last.out")
+    steps=$(sed -n 's/.* flown in \([0-9]*\) steps.*/\1/p' "$WORK/last.log")
+    awk -f benchmarks/callgrind_objects.awk "$WORK/last.out" >"$WORK/objects"
+    obj() { awk -v pat="$1" -v s="$steps" 'index($2, pat) { c += $1 } END { printf "%.0f", c / s }' "$WORK/objects"; }
+    module_calls=$(( $(function_cost '???:kvcTimestep ') + $(function_cost '???:kvcAnimate ') + $(function_cost '???:kvcConsumeKey ') ))
+    snapshots=$(function_cost '???:kvcSaveState ')
+    printf '%-28s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' "$name" "$steps" "$(per "$total" "$steps")" \
+        "$(obj bin/kelvane)" "$(obj libkelvanehost)" "$(obj libCorvanta)" \
+        "$(awk -v a="$(obj libm.)" -v b="$(obj libc.)" -v c="$(obj libstdc++)" 'BEGIN { print a + b + c }')" \
+        "$(per "$module_calls" "$steps")" "$(per "$snapshots" "$steps")"
+    echo "$total $steps" >"$WORK/$name.count"
+}
+
+echo
+echo "Missions in kelvane without trace: instructions per step of the frame loop (callgrind)"
+echo "  by object, self cost: the host program (physics, frames, timeline), the stand-in host, the module, system"
+echo "  libraries (libm, libc, libstdc++, called by all three); then the module's callbacks with the host calls they"
+echo "  make (kvcTimestep, kvcAnimate, kvcConsumeKey) and the host's once-a-second look at the module (kvcSaveState)"
+printf '%-28s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' mission steps Ir/step kelvane stand-in module syslibs \
+    callbacks snapshots
+mission launch scenarios/launch.scn --events scenarios/launch.events
+"$DRIVER" fleet 1 >"$WORK/fleet1.scn"
+"$DRIVER" fleet 100 >"$WORK/fleet100.scn"
+# Through the boosters' separation at 127 s: every shuttle stages once.
+mission "fleet of 1, to 128 s" "$WORK/fleet1.scn" --until 128
+read -r one_total one_steps <"$WORK/fleet of 1, to 128 s.count"
+mission "fleet of 100, to 128 s" "$WORK/fleet100.scn" --until 128
+read -r many_total many_steps <"$WORK/fleet of 100, to 128 s.count"
+awk -v a="$one_total" -v s1="$one_steps" -v b="$many_total" -v s2="$many_steps" 'BEGIN {
+    one = a / s1; each = b / (s2 * 100); r = each / one
+    printf "per shuttle-step: %.0f with one shuttle, %.0f with 100: %.3f x   (target <= 1.5 x: %s)\n",
+        one, each, r, (r <= 1.5 ? "met" : "MISSED") }'
+
+# ---------------------------------------------------------------- memory
+# Peak resident size, kB, of a command.
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+verdict() {
+    awk -v a="$1" -v b="$2" 'BEGIN { d = 100 * (b - a) / a
+        printf "%s kB after 100,000 steps, %s kB after 10,000,000: %+.1f%%   (target within 5%%: %s)\n",
+            a, b, d, (d <= 5 && d >= -5 ? "met" : "MISSED") }'
+}
+echo
+echo "Peak resident size (/usr/bin/time), 100,000 against 10,000,000 steps at 0.01 s"
+printf 'stand-in alone, the booster burn step:   '
+verdict "$(peak "$DRIVER" boost-step module 100000)" "$(peak "$DRIVER" boost-step module 10000000)"
+printf 'kelvane, the launch mission, no trace:   '
+verdict "$(peak "$KELVANE" run scenarios/launch.scn --events scenarios/launch.events --until 1000)" \
+    "$(peak "$KELVANE" run scenarios/launch.scn --events scenarios/launch.events --until 100000)"
