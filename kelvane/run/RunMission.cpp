@@ -1,6 +1,8 @@
 #include "kelvane/run/Mission.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace kelvane {
 
@@ -24,6 +26,17 @@ bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& 
     // Without --until the run ends 10 s after the script's last event, or after 60 s.
     const double until =
         options.until ? *options.until : (script.events.empty() ? 60.0 : script.events.back().time + 10);
+
+    // Output files may go into folders that do not exist yet (--plot out/launch.png).
+    for (const std::string* path : {&options.savePath, &options.tracePath, &options.telemetryPath, &options.plotPath}) {
+        const std::filesystem::path parent = std::filesystem::path(*path).parent_path();
+        std::error_code ec;
+        if (path->empty() || parent.empty() || std::filesystem::is_directory(parent, ec)) continue;
+        if (!std::filesystem::create_directories(parent, ec) && ec) {
+            error = "cannot write " + *path + ": cannot create its folder (" + ec.message() + ")";
+            return false;
+        }
+    }
 
     std::vector<std::string> folders = options.moduleFolders;
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
