@@ -1,5 +1,8 @@
 #include "HostRun.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
