@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instruction counts of the module's operations beside the host calls they
-# are obliged to make (callgrind: the same count on every run and machine of
-# one build), then the mission's instructions per shuttle-step with 1 and 100
+# are obliged to make (callgrind: the same count on every run of one build on
+# one machine, unlike times on a shared machine), then the mission's instructions per shuttle-step with 1 and 100
 # shuttles, and the peak resident size of a short and a long kelvane run.
 #
 #   benchmarks/count_instructions.sh [BUILD_DIR]     (default: build/release)
@@ -12,13 +12,13 @@
 #   H  the recorded host calls replayed without the module
 #   D  the replay's steps without the calls (the replay's own cost)
 #   E  the iteration's harness alone
-# host calls = H - D; the module's own share = M - E - (H - D).
+# host calls = H - D; the module's own share = its entry function's inclusive
+# cost in M less the host calls (M - E, the whole iteration, as a cross-check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
 DRIVER=$BUILD/bin/instruction_driver
 KELVANE=$BUILD/bin/kelvane
-MISSION_DRIVER=$BUILD/bin/mission_driver
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -44,41 +44,39 @@ function_cost() {
 
 per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
 
-# case iterations target-kind target-value
+# case, iterations, the module's entry function, target kind and value
 CASES=(
-    "lift              72000 lift    40"
-    "timestep-pad     100000 own     60"
-    "timestep-boost    50000 own     60"
-    "timestep-tank    100000 own     60"
-    "timestep-shuttle 100000 own     60"
-    "boost-step        40000 share   10"
-    "arm-frame           200 share   10"
-    "load-state         2000 none     0"
-    "save-state         4000 none     0"
+    "lift              72000 corvanta::LiftCoeff(                      fn    40"
+    "timestep-pad     100000 ???:kvcTimestep                           own   60"
+    "timestep-boost    50000 ???:kvcTimestep                           own   60"
+    "timestep-tank    100000 ???:kvcTimestep                           own   60"
+    "timestep-shuttle 100000 ???:kvcTimestep                           own   60"
+    "boost-step        40000 corvanta::ShuttleVessel::StepBoosterBurn( share 10"
+    "arm-frame           200 ???:kvcAnimate                            share 10"
+    "load-state         2000 ???:kvcLoadState                          none  0"
+    "save-state         4000 ???:kvcSaveState                          none  0"
 )
 
 echo "Instructions per iteration (callgrind, $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'))"
-printf '%-17s %6s %11s %11s %10s %8s  %-24s %s\n' operation calls module "host calls" "own" "own/host" target verdict
+echo "  entry: the module's entry function with everything it calls; host calls: the replay of the calls it made"
+echo "  (the replay's own steps taken off); own = entry - host calls; module-harness: the whole iteration less its"
+echo "  harness, as a cross-check of entry (it adds the benchmark's call into the entry)"
+printf '%-17s %7s %11s %11s %10s %8s %15s  %-20s %s\n' operation calls entry "host calls" own own/host \
+    module-harness target verdict
 for row in "${CASES[@]}"; do
-    read -r name n kind limit <<<"$row"
+    read -r name n entry kind limit <<<"$row"
     m=$(callgrind "$DRIVER" "$name" module "$n")
-    [ "$kind" = lift ] && lift_fn=$(function_cost 'corvanta::LiftCoeff(')
+    entry_cost=$(per "$(function_cost "$entry")" "$n")
     h=$(callgrind "$DRIVER" "$name" host "$n")
     calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
     d=$(callgrind "$DRIVER" "$name" dry "$n")
     e=$(callgrind "$DRIVER" "$name" harness "$n")
     host=$(awk -v h="$h" -v d="$d" -v n="$n" 'BEGIN { printf "%.1f", (h - d) / n }')
-    module=$(awk -v m="$m" -v e="$e" -v n="$n" 'BEGIN { printf "%.1f", (m - e) / n }')
-    own=$(awk -v a="$module" -v b="$host" 'BEGIN { printf "%.1f", a - b }')
+    whole=$(awk -v m="$m" -v e="$e" -v n="$n" 'BEGIN { printf "%.1f", (m - e) / n }')
+    own=$(awk -v a="$entry_cost" -v b="$host" 'BEGIN { printf "%.1f", a - b }')
     share=$(awk -v o="$own" -v h="$host" 'BEGIN { if (h > 0) printf "%.1f%%", 100 * o / h; else print "-" }')
     case $kind in
-        lift)
-            fn=$(per "$lift_fn" "$n")
-            target="LiftCoeff <= $limit"
-            verdict=$(awk -v f="$fn" -v l="$limit" 'BEGIN { print (f <= l ? "met" : "MISSED") }')
-            verdict="$verdict: LiftCoeff itself $fn, own includes the call through the host's pointer"
-            ;;
-        own)
+        fn | own)
             target="own <= $limit"
             verdict=$(awk -v o="$own" -v l="$limit" 'BEGIN { print (o <= l ? "met" : "MISSED") }')
             ;;
@@ -88,7 +86,8 @@ for row in "${CASES[@]}"; do
             ;;
         *) target="-"; verdict="-" ;;
     esac
-    printf '%-17s %6s %11s %11s %10s %8s  %-24s %s\n' "$name" "$calls" "$module" "$host" "$own" "$share" "$target" "$verdict"
+    printf '%-17s %7s %11s %11s %10s %8s %15s  %-20s %s\n' "$name" "$calls" "$entry_cost" "$host" "$own" "$share" \
+        "$whole" "$target" "$verdict"
 done
 
 # ---------------------------------------------------------------- missions
