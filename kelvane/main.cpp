@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
                  "world, feeds the modules the events of a script and shows what happened."};
     app.require_subcommand(1);
     app.footer("Each command explains its options: kelvane run --help. The scenario and event script formats, the "
-               "host's physics and what a run writes are described in kelvane/FORMATS.md.");
+               "host's physics and what a run writes are described in the README.");
     std::vector<std::pair<CLI::App*, kelvane::cli::Action>> chosen;
     for (const kelvane::cli::Subcommand& s : kelvane::cli::Subcommands()) {
         CLI::App* sub = app.add_subcommand(s.name, s.description);

@@ -27,7 +27,7 @@ every body every --sample seconds; --plot draws altitude, speed, mass and
 thrust with the staging events marked (PNG or SVG by the file's extension).
 
 The same scenario and script give the same timeline, trace, telemetry and
-saved scenario, byte for byte, on every run. File formats: kelvane/FORMATS.md.)";
+saved scenario, byte for byte, on every run. The file formats are in the README.)";
 
 struct RunArgs {
     kelvane::RunOptions options;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Whole-program checks on built trees: the sample missions under the
+# sanitizers and under valgrind, the validator on the project's plug-in, and
+# byte-identical outputs from two runs and from a GCC and a Clang build.
+#
+#   tests/system/missions.sh asan BUILD        launch mission + kelvane validate in an ASan/UBSan build
+#   tests/system/missions.sh valgrind BUILD    launch mission under memcheck: no error, nothing lost
+#   tests/system/missions.sh same BUILD_A BUILD_B
+#                                             launch and orbit give the same trace, telemetry and
+#                                             saved scenario, twice in A and once in B
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+# The trace names a scenario being written by its path, so every run writes
+# its outputs under the same relative names, from inside its own folder.
+fly() {  # fly KELVANE MISSION OUTDIR [extra options]
+    local kelvane mission=$2 out=$3 src=$PWD
+    kelvane=$(realpath "$1")
+    shift 3
+    mkdir -p "$out"
+    (cd "$out" && "$kelvane" run "$src/scenarios/$mission.scn" --events "$src/scenarios/$mission.events" \
+        --trace "$mission.trace.jsonl" --telemetry "$mission.csv" --save "$mission.scn" "$@" \
+        > "$mission.timeline")
+}
+
+digest() {  # digest OUTDIR: one line per output file
+    (cd "$1" && sha256sum -- *.trace.jsonl *.csv *.scn *.timeline)
+}
+
+case "${1:-}" in
+    asan)
+        build=$2
+        work=$(mktemp -d)
+        trap 'rm -rf "$work"' EXIT
+        fly "$build/bin/kelvane" launch "$work" --plot "$work/launch.png"
+        echo "launch mission clean under the sanitizers: $(tail -n 1 "$work/launch.timeline" | cut -c1-60)"
+        "$build/bin/kelvane" validate
+        ;;
+    valgrind)
+        build=$2
+        work=$(mktemp -d)
+        trap 'rm -rf "$work"' EXIT
+        valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite --error-exitcode=3 \
+            --suppressions=tests/system/plotting.supp \
+            "$build/bin/kelvane" run scenarios/launch.scn --events scenarios/launch.events \
+            --plot "$work/launch.png" > "$work/timeline"
+        echo "launch mission under valgrind memcheck: 0 errors, 0 bytes definitely lost"
+        ;;
+    same)
+        a=$2 b=$3
+        work=$(mktemp -d)
+        trap 'rm -rf "$work"' EXIT
+        for mission in launch orbit; do
+            fly "$a/bin/kelvane" "$mission" "$work/a1"
+            fly "$a/bin/kelvane" "$mission" "$work/a2"
+            fly "$b/bin/kelvane" "$mission" "$work/b"
+        done
+        digest "$work/a1" > "$work/a1.sum"
+        digest "$work/a2" > "$work/a2.sum"
+        digest "$work/b" > "$work/b.sum"
+        if ! cmp -s "$work/a1.sum" "$work/a2.sum"; then
+            diff "$work/a1.sum" "$work/a2.sum" >&2
+            echo "two runs of one build differ" >&2
+            exit 1
+        fi
+        if ! cmp -s "$work/a1.sum" "$work/b.sum"; then
+            diff "$work/a1.sum" "$work/b.sum" >&2
+            echo "the two builds ($a, $b) give different outputs" >&2
+            exit 1
+        fi
+        sed 's/^/  /' "$work/a1.sum"
+        echo "launch and orbit: identical outputs on two runs and in both builds"
+        ;;
+    *)
+        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        exit 2
+        ;;
+esac
