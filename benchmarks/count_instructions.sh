@@ -22,7 +22,7 @@ KELVANE=$BUILD/bin/kelvane
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-for tool in valgrind callgrind_annotate /usr/bin/time; do
+for tool in valgrind callgrind_annotate; do
     command -v "$tool" >/dev/null || { echo "count_instructions: $tool is missing" >&2; exit 1; }
 done
 [ -x "$DRIVER" ] || { echo "count_instructions: build $DRIVER first (cmake --preset release)" >&2; exit 1; }
@@ -141,15 +141,15 @@ awk -v a="$one_total" -v s1="$one_steps" -v b="$many_total" -v s2="$many_steps" 
         one, each, r, (r <= 1.5 ? "met" : "MISSED") }'
 
 # ---------------------------------------------------------------- memory
-# Peak resident size, kB, of a command.
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+# Peak resident size, kB, of a command (getrusage of the child).
+peak() { "$DRIVER" peak "$@"; }
 verdict() {
     awk -v a="$1" -v b="$2" 'BEGIN { d = 100 * (b - a) / a
         printf "%s kB after 100,000 steps, %s kB after 10,000,000: %+.1f%%   (target within 5%%: %s)\n",
             a, b, d, (d <= 5 && d >= -5 ? "met" : "MISSED") }'
 }
 echo
-echo "Peak resident size (/usr/bin/time), 100,000 against 10,000,000 steps at 0.01 s"
+echo "Peak resident size, 100,000 against 10,000,000 steps at 0.01 s"
 printf 'stand-in alone, the booster burn step:   '
 verdict "$(peak "$DRIVER" boost-step module 100000)" "$(peak "$DRIVER" boost-step module 10000000)"
 printf 'kelvane, the launch mission, no trace:   '
