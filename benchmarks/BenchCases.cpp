@@ -6,19 +6,67 @@
 #include "module/ShuttleVessel.h"
 #include "standin/World.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 using corvanta::ShuttleVessel;
 
 namespace bench {
+
+namespace {
+
+// Arguments compared as recorded: records by their bytes, as the stand-in took them.
+bool SameArgument(const standin::Value& a, const standin::Value& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return true;
+            else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<double>>)
+                return x == y;
+            else
+                return std::memcmp(&x, &y, sizeof(T)) == 0;
+        },
+        a);
+}
+
+bool SameCall(const standin::Call& a, const standin::Call& b) {
+    if (std::strcmp(a.op, b.op) != 0 || a.vessel != b.vessel || a.args.size() != b.args.size()) return false;
+    for (std::size_t k = 0; k < a.args.size(); ++k)
+        if (!SameArgument(a.args[k], b.args[k])) return false;
+    return true;
+}
+
+}  // namespace
 
 void Case::RecordHostCalls(int iterations) {
     // The first runs grow the host's lists to their size; they are not the
     // steady state the figures are about.
     for (int k = 0; k < 2 * iterations; ++k) Module();
     auto& recorder = standin::World::Get().recorder;
-    for (int k = 0; k < iterations; ++k) replay_.AddIteration(RecordCalls(recorder, [&] { Module(); }));
+    std::vector<std::vector<standin::Call>> made;
+    for (int k = 0; k < iterations; ++k) {
+        made.push_back(RecordCalls(recorder, [&] { Module(); }));
+        replay_.AddIteration(made.back());
+    }
+    // The baseline is only worth its name if it makes the very same calls.
+    for (int k = 0; k < iterations; ++k) {
+        const auto replayed = RecordCalls(recorder, [&] { HostCalls(); });
+        const auto& want = made[static_cast<std::size_t>(k)];
+        bool same = replayed.size() == want.size();
+        for (std::size_t c = 0; same && c < want.size(); ++c) same = SameCall(replayed[c], want[c]);
+        if (!same) {
+            std::fprintf(stderr, "replay: iteration %d makes other calls than the module made\n", k);
+            std::abort();
+        }
+    }
 }
 
 namespace {
