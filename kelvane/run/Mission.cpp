@@ -454,6 +454,7 @@ void Mission::Snapshot(HostVessel& v) {
 }
 
 void Mission::Sample() {
+    if (!keepSamples_) return;
     const double t = Time();
     for (const auto& v : vessels_) {
         const KvObject& o = *v->object;

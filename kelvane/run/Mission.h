@@ -58,6 +58,8 @@ public:
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
     void SampleEvery(double interval) { sampleInterval_ = interval; }
+    /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
+    void KeepSamples(bool keep) { keepSamples_ = keep; }
 
     /// Runs frames until the clock reaches `until`; false with the error.
     bool RunUntil(double until, ProgressBar* progress, std::string& error);
@@ -129,6 +131,7 @@ private:
     double nextSample_ = 0;
     double nextLook_ = 0;
     std::vector<TelemetrySample> samples_;
+    bool keepSamples_ = true;
     std::unique_ptr<TraceWriter> trace_;
     long long traceLines_ = 0;
 };

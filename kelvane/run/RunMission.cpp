@@ -42,6 +42,7 @@ bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& 
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
     Mission mission(folders, &timeline);
     mission.SampleEvery(options.sampleInterval);
+    mission.KeepSamples(!options.telemetryPath.empty() || !options.plotPath.empty());
     if (!options.tracePath.empty() && !mission.StartTrace(options.tracePath, error)) return false;
     if (!mission.Load(file, options.step, error)) return false;
     mission.SetEvents(std::move(script));
