@@ -1,15 +1,17 @@
-// The key handler interleaved with steps and frames: the input is a program,
-// one operation per byte (its low four bits pick the operation, the high four
-// are its argument, some operations read further bytes). After every
-// operation the animation count the host holds matches the motions the
-// shuttle runs, and the doors and gear stand between their ends.
+// The key handler interleaved with steps, frames, visuals, set-ups, saves
+// and loads: the input is a program, one operation per byte (its low four
+// bits pick the operation, the high four are its argument, some operations
+// read further bytes). After every operation the animation count the host
+// holds matches the motions the shuttle runs, and the doors and gear stand
+// between their ends.
 #include "FuzzHost.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,7 +108,22 @@ struct Session {
         o.fuelMass = o.maxFuelMass * (static_cast<double>(p.Next()) / 255.0);
     }
 
-    void Save() { (void)host.Save(); }
+    // A save, and a load at any point: of the lines just saved, or of a
+    // block made up from the next three bytes (door and gear status with a
+    // position 0..1, payload mesh groups, grappled and jettisoned flags).
+    void SaveAndLoad(unsigned arg, Program& p) {
+        std::vector<std::string> lines = host.Save();
+        if (arg & 4) {
+            const unsigned door = p.Next(), gear = p.Next(), payload = p.Next();
+            auto mech = [](unsigned b) {
+                return std::to_string(b & 3) + " " + std::to_string(static_cast<double>(b >> 2) / 63.0);
+            };
+            lines = {"CONFIGURATION " + std::to_string(arg & 3), "CARGODOOR " + mech(door), "GEAR " + mech(gear),
+                     "SAT_NMESH " + std::to_string(payload & 7), "SAT_GRAPPLED " + std::to_string((payload >> 3) & 1),
+                     "SAT_JETTISONED " + std::to_string((payload >> 4) & 1)};
+        }
+        host.Load(lines);
+    }
 
     void Check() {
         const corvanta::ShuttleVessel& s = S();
@@ -152,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 11: session.W().refuseDelayedKeys = !session.W().refuseDelayedKeys; break;
             case 12: session.W().flightModel = static_cast<int>(arg % 3); break;
             case 13: session.HostEngines(arg, program); break;
-            case 14: session.Save(); break;
+            case 14: session.SaveAndLoad(arg, program); break;
             default:
                 // One frame of the host's loop: a step, then the frame while animations run.
                 session.Step(arg);

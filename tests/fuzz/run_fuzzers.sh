@@ -16,8 +16,10 @@
 #
 # A target is every folder under tests/fuzz/corpus/; it runs on a copy of
 # that seed corpus in a temporary directory, so the committed seeds do not
-# grow, with the dictionary tests/fuzz/dict/<target>.dict. One line per
-# target gives executions, executions per second, coverage and the result.
+# grow, with the dictionary tests/fuzz/dict/<target>.dict and the libFuzzer
+# flags in tests/fuzz/options/<target>.options (one a line), when present.
+# One line per target gives executions, executions per second, coverage and
+# the result; the last line counts the targets that passed and failed.
 set -euo pipefail
 
 usage() {
@@ -58,8 +60,10 @@ run_target() {
     cp "$here/corpus/$name"/* "$corpus"/
     local dict=()
     [[ -f $here/dict/$name.dict ]] && dict=("-dict=$here/dict/$name.dict")
+    local options=()
+    [[ -f $here/options/$name.options ]] && mapfile -t options < <(grep -v '^[[:space:]]*\(#\|$\)' "$here/options/$name.options")
     local rc=0
-    "$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
+    "$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" "${options[@]}" \
         -artifact_prefix="$artifacts/$name-" "$corpus" >"$log" 2>&1 || rc=$?
 
     local execs rate cov ft units
@@ -90,15 +94,13 @@ for name in "${targets[@]}"; do
 done
 wait
 
-status=0
+passed=0
+failed=0
 for name in "${targets[@]}"; do
     line=$(cat "$work/$name.result")
     echo "$line"
-    [[ $line == *" ok" ]] || status=1
+    if [[ $line == *" ok" ]]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
-if [[ $status -ne 0 ]]; then
-    echo "fuzzing found faults; reproducers and logs in $artifacts"
-else
-    echo "fuzzing found nothing; logs in $artifacts"
-fi
-exit $status
+echo "reproducers and logs in $artifacts"
+echo "fuzz: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
