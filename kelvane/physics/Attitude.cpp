@@ -16,14 +16,23 @@ Mat3 RotationOfAngles(const VECTOR3& arot) {
     return r;
 }
 
+namespace {
+
+// atan2(y, x), answering without the library where its result is exact: for a
+// signed zero over a positive x it is that zero. A body turning about one of
+// its axes, or steered in a plane of the frame, keeps two of its angles there.
+double Atan2(double y, double x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
+
+}  // namespace
+
 VECTOR3 AnglesOfRotation(const Mat3& r) {
     const double sb = std::clamp(r.m[0][2], -1.0, 1.0);
-    const double b = std::asin(sb);
+    const double b = sb == 0 ? sb : std::asin(sb);  // asin(±0) is ±0
     if (std::abs(sb) > 1 - 1e-12) {
         // cos b vanishes: only a + c (or a - c) is defined; a takes it.
-        return {std::atan2(r.m[2][1], r.m[1][1]), b, 0};
+        return {Atan2(r.m[2][1], r.m[1][1]), b, 0};
     }
-    return {std::atan2(-r.m[1][2], r.m[2][2]), b, std::atan2(-r.m[0][1], r.m[0][0])};
+    return {Atan2(-r.m[1][2], r.m[2][2]), b, Atan2(-r.m[0][1], r.m[0][0])};
 }
 
 Mat3 RotationAbout(const VECTOR3& k, double angle) {

@@ -27,6 +27,11 @@ struct Body {
     double spinDt = 0;
     unsigned spinSteps = 0;
 
+    // The air fraction at the last step's distance from the centre: a body at
+    // rest keeps it, and the exponential is not worked out again.
+    double airAt = std::numeric_limits<double>::quiet_NaN();
+    double air = 0;
+
     // The pitch programme's plane, fixed at its first guided step.
     bool guided = false;
     VECTOR3 planeNormal{0, 0, 0};

@@ -70,7 +70,11 @@ void StepBody(Body& b, KvObject& o, double dt) {
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
     const double r = Length(s.rpos);
-    const double air = AirFraction(r - PLANET_RADIUS);
+    if (!(r == b.airAt)) {
+        b.air = AirFraction(r - PLANET_RADIUS);
+        b.airAt = r;
+    }
+    const double air = b.air;
     o.atmPressure = SEA_LEVEL_PRESSURE * air;
     b.thrust = Thrust(o, dt);
     const double mass = std::max(o.Mass(), 1.0);

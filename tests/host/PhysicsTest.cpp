@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -39,6 +41,42 @@ TEST(Attitude, AnglesAndRotationAgreeWithTheHostFrameBothWays) {
     }
 }
 
+
+// Turns about one axis leave zeros in the matrix that the angles answer without
+// the library; they must be the very bits the library gives, signs of zero and
+// the half turns (a zero over a negative cosine) included.
+TEST(Attitude, AnglesOfTurnsAboutOneAxisAreTheLibrarysBits) {
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const double half = 3.141592653589793;
+    std::vector<VECTOR3> cases;
+    for (double t : {0.0, -0.0, 0.7, -2.9, half, -half, 1.5707963267948966}) {
+        cases.push_back({t, 0, 0});
+        cases.push_back({t, 0, -0.0});
+        cases.push_back({0, t / 2, 0});
+        cases.push_back({0, 0, t});
+        cases.push_back({-0.0, 0, t});
+    }
+    std::vector<Mat3> turns;
+    for (const VECTOR3& arot : cases) turns.push_back(kelvane::RotationOfAngles(arot));
+    // Exact half turns about x, y and z, as a product of spins can leave them.
+    for (const VECTOR3& d : {VECTOR3{1, -1, -1}, VECTOR3{-1, 1, -1}, VECTOR3{-1, -1, 1}}) {
+        Mat3 r;
+        r.m[0][0] = d.x, r.m[1][1] = d.y, r.m[2][2] = d.z;
+        turns.push_back(r);
+        r.m[0][1] = r.m[1][2] = -0.0;
+        turns.push_back(r);
+    }
+    for (const Mat3& r : turns) {
+        const VECTOR3 got = kelvane::AnglesOfRotation(r);
+        const double sb = std::clamp(r.m[0][2], -1.0, 1.0);
+        const VECTOR3 want = std::abs(sb) > 1 - 1e-12
+                                 ? VECTOR3{std::atan2(r.m[2][1], r.m[1][1]), std::asin(sb), 0}
+                                 : VECTOR3{std::atan2(-r.m[1][2], r.m[2][2]), std::asin(sb),
+                                           std::atan2(-r.m[0][1], r.m[0][0])};
+        EXPECT_TRUE(same(got.x, want.x) && same(got.y, want.y) && same(got.z, want.z))
+            << r.m[0][0] << " " << r.m[1][1] << " " << r.m[2][2] << ": " << got.x << " " << got.y << " " << got.z;
+    }
+}
 struct Fixture {
     KvObject object;
     kelvane::Body body;
@@ -88,6 +126,18 @@ TEST(Physics, ALandedBodyStaysUntilItsThrustExceedsItsWeight) {
     EXPECT_EQ(f.body.contact, kelvane::Contact::LiftedOff);
     EXPECT_GT(f.object.status.rpos.z, kelvane::PLANET_RADIUS + 10);
     EXPECT_EQ(f.object.status.flags & 1u, 0u);
+}
+
+// The pressure of a body at rest is kept from step to step; one set somewhere
+// else (a module's state, a load) answers for its new height at once.
+TEST(Physics, PressureFollowsABodyAtRestThatIsMovedElsewhere) {
+    Fixture f;
+    f.object.status.flags = 1;
+    for (double h : {10.0, 10.0, 5000.0, 250000.0, 10.0}) {
+        f.object.status.rpos = {0, kelvane::PLANET_RADIUS + h, 0};
+        kelvane::StepBody(f.body, f.object, 0.01);
+        EXPECT_EQ(f.object.atmPressure, kelvane::SEA_LEVEL_PRESSURE * kelvane::AirFraction(h)) << h;
+    }
 }
 
 TEST(Physics, MainEnginesBurnLevelTimesThrustOverIspAndTheModifierNothing) {
