@@ -1,0 +1,135 @@
+// Blocks a scenario file may hand a module when it was damaged, edited by
+// hand or written by another program.
+#include "kelvane/validate/ScenarioBlocks.h"
+
+namespace kelvane::validate {
+
+namespace {
+
+constexpr std::size_t LONG = 100000;
+
+const std::vector<std::string> NUMBER_KEYS = {
+    "SRB_IGNITION_TIME", "SAT_OFS_X", "SAT_OFS_Y", "SAT_OFS_Z", "ARM_SH_P", "ARM_SH_Y",
+    "ARM_EL_P",          "ARM_WR_P",  "ARM_WR_Y",  "ARM_WR_R",
+};
+const std::vector<std::string> INT_KEYS = {"CONFIGURATION", "SAT_JETTISONED", "SAT_NMESH", "SAT_GRAPPLED"};
+const std::vector<std::string> MECH_KEYS = {"CARGODOOR", "GEAR"};
+const std::vector<std::string> NAME_KEYS = {"SAT_NAME", "SAT_MESH"};
+
+const std::vector<std::string> ODD_NUMBERS = {
+    "nan", "-nan", "NAN", "nan(0x7ff)", "inf", "-inf", "INF", "infinity", "-Infinity", "1e999", "-1e999",
+    "1e-999", "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308", "0x1p-1080", "0x1.8p3",
+    "-0", "+-1", "--1", "1e", "1e+", ".", "-.", "0x", "1.2.3", "1,5", "\xd9\xa1\xd9\xa2",
+};
+const std::vector<std::string> ODD_INTS = {
+    "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999999", "-1", "4",
+    "1.5", "0x10", "+3", "- 1", "nan", "inf", "3abc",
+};
+
+Lines EveryKeyWith(const std::string& value) {
+    Lines l;
+    for (const std::string& k : MODULE_KEYS) l.push_back(k + value);
+    return l;
+}
+
+}  // namespace
+
+std::vector<HostileBlock> CraftedHostileBlocks() {
+    std::vector<HostileBlock> b;
+    b.push_back({"an empty block", Lines{}});
+    b.push_back({"one empty line", {""}});
+    b.push_back({"lines of white space only", {" ", "\t", "\r", "\n", "\r\n", "\f\v"}});
+    b.push_back({"every key without a value", EveryKeyWith("")});
+    b.push_back({"every key followed by a blank only", EveryKeyWith(" ")});
+    b.push_back({"every key followed by a line end only", EveryKeyWith("\n")});
+    b.push_back({"keys with half their values",
+                 {"CARGODOOR 3", "GEAR 2", "SAT_GRAPPLE 1 2", "SAT_GRAPPLE 1", "CARGODOOR x 0.5", "GEAR 3 x"}});
+    b.push_back({"keys spelt only in part", {"CONFIG 3", "CARGO", "SAT_", "ARM_", "S", "G"}});
+
+    for (const std::string& n : ODD_NUMBERS) {
+        Lines l;
+        for (const std::string& k : NUMBER_KEYS) l.push_back(k + " " + n);
+        for (const std::string& k : MECH_KEYS) l.push_back(k + " 3 " + n);
+        l.push_back("SAT_GRAPPLE " + n + " " + n + " " + n);
+        l.push_back("POS " + n + " " + n + " " + n);
+        l.push_back("PROPELLANT " + n);
+        b.push_back({"numbers '" + n + "'", l});
+    }
+    for (const std::string& n : ODD_INTS) {
+        Lines l;
+        for (const std::string& k : INT_KEYS) l.push_back(k + " " + n);
+        for (const std::string& k : MECH_KEYS) l.push_back(k + " " + n + " 0.5");
+        b.push_back({"integers '" + n + "'", l});
+    }
+    b.push_back({"mechanisms out of range",
+                 {"CARGODOOR 7 0.5", "GEAR -3 2.5", "CARGODOOR 3 -1e300", "GEAR 2 1e300", "SAT_NMESH -5"}});
+
+    // Every key twice, the second value taking over.
+    {
+        Random r(0x7717, 1);
+        Lines twice;
+        for (int config = 0; config < 4; ++config) {
+            Lines first = FullValidBlock(r, config), second = FullValidBlock(r, 3 - config);
+            twice = first;
+            twice.insert(twice.end(), second.begin(), second.end());
+            b.push_back({"every key twice (configuration " + std::to_string(config) + " then " +
+                             std::to_string(3 - config) + ")",
+                         twice, second});
+        }
+    }
+
+    // Tokens of 100,000 characters.
+    const std::string letters(LONG, 'A'), nines(LONG, '9'), zeros(LONG, '0'), blanks(LONG, ' ');
+    for (const std::string& k : NAME_KEYS) {
+        b.push_back({k + " with a name of 100,000 characters", {k + " " + letters}});
+        b.push_back({k + " followed at once by 100,000 characters", {k + letters}});
+    }
+    b.push_back({"numbers of 100,000 digits",
+                 {"CONFIGURATION " + nines, "SAT_NMESH -" + nines, "SAT_OFS_X " + nines, "SAT_OFS_Y 0." + zeros + "1",
+                  "SAT_OFS_Z 1" + zeros, "ARM_SH_P -" + nines + "." + nines, "CARGODOOR 3 0." + nines,
+                  "GEAR " + nines + " " + nines, "SAT_GRAPPLE " + nines + " 1e-" + nines + " " + zeros}});
+    b.push_back({"100,000 blanks between key and value",
+                 {"SAT_NMESH" + blanks + "5", "CARGODOOR" + blanks + "3" + blanks + "0.5", "SAT_NAME" + blanks}});
+    b.push_back({"a line of 100,000 characters that is no key", {letters, "-" + nines}});
+    b.push_back({"100,000 signs", {"SAT_OFS_X " + std::string(LONG, '-'), "ARM_WR_R " + std::string(LONG, '+')}});
+
+    // Line ends: every line ends in one except the block's last.
+    {
+        Lines l;
+        for (const std::string& k : MODULE_KEYS) l.push_back(k + " 1\n");
+        l.push_back("SAT_NMESH 7");
+        b.push_back({"line ends on every line but the last", l});
+        Lines crlf;
+        for (const std::string& k : MODULE_KEYS) crlf.push_back(k + " 3 0.5 0.5\r\n");
+        crlf.push_back("SAT_GRAPPLE");
+        b.push_back({"CR LF line ends, the last line a key without a value", crlf});
+        b.push_back({"the last line a key whose value ends the block", {"CARGODOOR 3 0.25", "SAT_NAME sat"}});
+    }
+
+    b.push_back({"control characters and separators",
+                 {"CARGODOOR\t3\t0.5", "GEAR\v2\f0.5", "SAT_NAME \x1b[2J", "SAT_MESH \x7f\x01\x02",
+                  std::string("SAT_NAME ab\0cd", 14), std::string("CONFIGURATION\0 3", 16), "SAT_NAME\xff\xfe",
+                  "\xef\xbb\xbf" "CONFIGURATION 3"}});
+    b.push_back({"lower-case keys with odd values", {"configuration -7", "cargodoor 3 nan", "gear 3 -inf",
+                                                      "sat_grappled 1", "sat_grapple inf -inf nan"}});
+    return b;
+}
+
+HostileBlock RandomBytesBlock(Random& r) {
+    HostileBlock b{"random bytes", Lines{}};
+    const int lines = r.Int(0, 20);
+    for (int i = 0; i < lines; ++i) {
+        std::string line;
+        if (r.Chance(0.5)) line = MODULE_KEYS[r.Below(MODULE_KEYS.size())];
+        const int length = r.Chance(0.05) ? r.Int(1000, 5000) : r.Int(0, 60);
+        for (int j = 0; j < length; ++j) {
+            // Bytes of every value, with digits, signs and blanks more often.
+            static constexpr char NUMBERISH[] = "0123456789+-.eE xXnNaAiIfF\t";
+            line += r.Chance(0.5) ? NUMBERISH[r.Below(sizeof NUMBERISH - 1)] : static_cast<char>(r.Int(1, 255));
+        }
+        b.lines.push_back(std::move(line));
+    }
+    return b;
+}
+
+}  // namespace kelvane::validate

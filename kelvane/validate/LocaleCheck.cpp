@@ -1,0 +1,94 @@
+// A host may run under a locale whose decimal mark is a comma. Loading and
+// saving there must give the bytes they give in the "C" locale.
+#include "kelvane/validate/Check.h"
+#include "kelvane/validate/Harness.h"
+#include "kelvane/validate/ScenarioBlocks.h"
+
+#include <clocale>
+#include <cstring>
+#include <locale>
+#include <stdexcept>
+
+namespace kelvane::validate {
+
+namespace {
+
+constexpr std::uint64_t SALT = 6;
+const char* const COMMA_LOCALES[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                                     "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8", "pt_BR.UTF-8"};
+
+void Use(const char* name) {
+    std::setlocale(LC_ALL, name);
+    try {
+        std::locale::global(std::locale(name));
+    } catch (const std::runtime_error&) {
+        // The C library has it, the C++ library not: the C locale alone moves.
+    }
+}
+
+// The first installed locale with a comma as its decimal mark; empty for none.
+std::string FindCommaLocale() {
+    std::string found;
+    for (const char* name : COMMA_LOCALES) {
+        if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+            found = name;
+            break;
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+    return found;
+}
+
+Lines LoadAndSave(const Plugin& p, const Lines& block) {
+    Harness h(p);
+    HostedVessel* v = h.Add("Kite");
+    if (!v) return {"(kvcInit returned null)"};
+    h.Load(*v, block);
+    return h.Save(*v);
+}
+
+}  // namespace
+
+Outcome CheckLocale(const Context& c) {
+    const std::string comma = FindCommaLocale();
+    if (comma.empty()) {
+        std::string tried;
+        for (const char* name : COMMA_LOCALES) tried += (tried.empty() ? "" : ", ") + std::string(name);
+        return Outcome::Skip("no locale with a comma as decimal mark is installed (tried " + tried + ")");
+    }
+    const Plugin& p = *c.plugin.Callbacks();
+    const int total = c.Count(200);
+    for (int i = 0; i < total; ++i) {
+        const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
+        Random r(seed, SALT);
+        const Lines block = RandomValidBlock(r, static_cast<int>(seed % 4));
+
+        Use("C");
+        c.At(seed, "kvcLoadState and kvcSaveState in the C locale");
+        const Lines plain = LoadAndSave(p, block);
+        Use(comma.c_str());
+        c.At(seed, ("kvcLoadState and kvcSaveState under " + comma).c_str());
+        const Lines underComma = LoadAndSave(p, block);
+        c.At(seed, ("kvcLoadState of saved lines under " + comma).c_str());
+        const Lines reloaded = LoadAndSave(p, plain);
+        Use("C");
+
+        const Lines* wrong = underComma != plain ? &underComma : ModuleLines(reloaded) != ModuleLines(plain) ? &reloaded : nullptr;
+        if (wrong) {
+            const Lines expected = wrong == &underComma ? plain : ModuleLines(plain);
+            const Lines actual = wrong == &underComma ? underComma : ModuleLines(reloaded);
+            const std::string e = c.WriteLines(seed, "expected", expected);
+            const std::string a = c.WriteLines(seed, "actual", actual);
+            const std::string l = c.WriteLines(seed, "loaded", block);
+            return Outcome::Fail(std::string(wrong == &underComma ? "loading and saving a block"
+                                                                  : "reloading saved lines") +
+                                     " under " + comma + " gives other bytes than in the C locale (" +
+                                     FirstDifference(expected, actual) + "); expected lines in " + e + ", actual in " +
+                                     a + ", the block loaded in " + l,
+                                 seed);
+        }
+    }
+    return Outcome::Pass(std::to_string(total) + " states under " + comma);
+}
+
+}  // namespace kelvane::validate

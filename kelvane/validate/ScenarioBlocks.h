@@ -1,0 +1,41 @@
+// Scenario blocks of a vessel of the shuttle class: random valid ones for the
+// round trips and call sequences, and the hostile ones a scenario file may hold.
+#pragma once
+
+#include "kelvane/validate/Harness.h"
+#include "kelvane/validate/Random.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvane::validate {
+
+/// Numbers as a scenario file may write them, locale-independent: shortest
+/// round-trip text, fixed decimals or exponent form.
+std::string NumberText(Random& r, double v);
+/// A random valid block in the configuration (0 pad .. 3 shuttle alone): the
+/// host's lines and the module's keys, some absent, in random order and
+/// letter case; door, gear and arm values within their ranges.
+Lines RandomValidBlock(Random& r, int config);
+/// The same, every key present once, in the order a save writes them.
+Lines FullValidBlock(Random& r, int config);
+
+struct HostileBlock {
+    HostileBlock(std::string w, Lines l, Lines same = {})
+        : what(std::move(w)), lines(std::move(l)), savesAs(std::move(same)) {}
+    std::string what;  ///< for the failure line
+    Lines lines;
+    /// When not empty: a block whose module lines this one must save alike.
+    Lines savesAs;
+};
+/// Empty blocks, keys without values, NaN and infinities, numbers that do not
+/// fit, tokens of 100,000 characters, every key twice, lines with and
+/// without a line end, control characters: the fixed set.
+std::vector<HostileBlock> CraftedHostileBlocks();
+/// A block of random bytes, some lines beginning with a key.
+HostileBlock RandomBytesBlock(Random& r);
+
+/// The module's keys, in the order a save writes them.
+extern const std::vector<std::string> MODULE_KEYS;
+
+}  // namespace kelvane::validate

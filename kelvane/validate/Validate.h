@@ -1,0 +1,30 @@
+// kelvane validate: loads a vessel plug-in and runs a battery of checks on
+// it, one line each, each in a child process of its own.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kelvane::validate {
+
+struct Options {
+    std::string target = "Corvanta";          ///< class name or path of the plug-in
+    std::vector<std::string> moduleFolders;   ///< searched for lib<CLASS>.so, in order
+    std::uint64_t seed = 0;
+    bool quick = false;                       ///< a tenth of the iterations
+    std::vector<std::string> only;            ///< run only these checks (empty: all)
+    std::string failureDir;                   ///< expected and actual lines of a mismatch
+    double timeout = 900;                     ///< s for one check
+};
+
+/// Names of the checks, in the order they run.
+std::vector<std::string> CheckNames();
+
+/// Prints one line per check and the closing "N passed, N failed" to `out`,
+/// a failed check's child's stderr to `errors`. Returns the exit code: 0
+/// when every check passed, 1 when one failed, 2 when the plug-in was not found.
+int Validate(const Options& options, std::ostream& out, std::ostream& errors);
+
+}  // namespace kelvane::validate
