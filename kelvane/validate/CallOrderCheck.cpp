@@ -26,16 +26,18 @@ const std::vector<std::string> NAMES = {"Kite", "Wren", "Heron", "Swift", "Tern"
 
 class Sequence {
 public:
-    Sequence(const Context& c, std::uint64_t seed) : c_(c), seed_(seed), r_(seed, SALT), h_(*c.plugin.Callbacks()) {}
+    Sequence(const Context& c, int number, std::uint64_t seed)
+        : c_(c), number_(number), seed_(seed), r_(seed, SALT), h_(*c.plugin.Callbacks()) {}
 
     /// Empty when every call went well; otherwise what went wrong.
     std::string Run();
 
 private:
     const Plugin& P() const { return h_.plugin; }
+    // A crash report names the sequence, the call and what it was.
     void At(const std::string& what) {
         last_ = what;
-        c_.At(seed_, what.c_str());
+        c_.At(seed_, ("sequence " + std::to_string(number_) + ", call " + std::to_string(call_) + ": " + what).c_str());
     }
     HostedVessel& AnyShuttle() { return *h_.Vessels()[r_.Below(h_.Vessels().size())]; }
     std::string AddShuttle();
@@ -49,7 +51,9 @@ private:
     std::string Usable(HostedVessel& v);
 
     const Context& c_;
+    const int number_;
     const std::uint64_t seed_;
+    int call_ = 0;
     Random r_;
     Harness h_;
     std::vector<Lines> saved_;
@@ -229,9 +233,10 @@ std::string Sequence::Usable(HostedVessel& v) {
 
 std::string Sequence::Run() {
     for (int n = r_.Int(1, 3); n > 0; --n)
-        if (std::string e = AddShuttle(); !e.empty()) return e;
+        if (std::string e = AddShuttle(); !e.empty()) return "sequence " + std::to_string(number_) + ": " + e;
     const int calls = r_.Int(40, 300);
     for (int op = 0; op < calls; ++op) {
+        call_ = op;
         const auto pick = r_.Below(100);
         std::string problem;
         if (pick < 35) Step();
@@ -247,12 +252,12 @@ std::string Sequence::Run() {
         } else if (pick < 96) problem = Replace();
         else h_.world.focus = AnyShuttle().object;
         if (problem.empty()) problem = h_.LookAtWorld();
-        if (!problem.empty()) return "call " + std::to_string(op) + " (" + last_ + "): " + problem;
+        if (!problem.empty()) return "sequence " + std::to_string(number_) + ", call " + std::to_string(op) + " (" + last_ + "): " + problem;
     }
     for (std::size_t i = 0; i < h_.Vessels().size(); ++i) {
         HostedVessel& v = *h_.Vessels()[i];
         if (v.Name().find("-Reload") != std::string::npos) continue;
-        if (std::string e = Usable(v); !e.empty()) return e;
+        if (std::string e = Usable(v); !e.empty()) return "sequence " + std::to_string(number_) + ": " + e;
     }
     return {};
 }
@@ -263,9 +268,8 @@ Outcome CheckCallOrder(const Context& c) {
     const int total = c.Count(1000);
     for (int i = 0; i < total; ++i) {
         const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
-        Sequence s(c, seed);
-        if (std::string problem = s.Run(); !problem.empty())
-            return Outcome::Fail("sequence " + std::to_string(i) + ": " + problem, seed);
+        Sequence s(c, i, seed);
+        if (std::string problem = s.Run(); !problem.empty()) return Outcome::Fail(problem, seed);
     }
     return Outcome::Pass(std::to_string(total) + " sequences");
 }

@@ -78,7 +78,17 @@ Outcome CheckLifecycle(const Context& c) {
 
         c.At(c.seed, ("instance " + std::to_string(i) + " being loaded, keyed and stepped").c_str());
         Stir(h, *v, r);
-        alive.push_back({v, h.Save(*v), i});
+        const Lines saved = h.Save(*v);
+        c.At(c.seed, ("kvcSaveState of instance " + std::to_string(i) + " a second time").c_str());
+        if (const Lines again = h.Save(*v); again != saved) {
+            const std::string expected = c.WriteLines(c.seed, "resave-expected", saved);
+            const std::string actual = c.WriteLines(c.seed, "resave-actual", again);
+            return Outcome::Fail("instance " + std::to_string(i) + " saves other lines when saved again at once (" +
+                                     FirstDifference(saved, again) + "): saving changes its state; expected lines in " +
+                                     expected + ", actual in " + actual,
+                                 c.seed);
+        }
+        alive.push_back({v, saved, i});
         mostAlive = std::max(mostAlive, alive.size());
 
         for (const Alive& a : alive) {

@@ -63,29 +63,31 @@ Outcome CheckLocale(const Context& c) {
         Random r(seed, SALT);
         const Lines block = RandomValidBlock(r, static_cast<int>(seed % 4));
 
-        Use("C");
-        c.At(seed, "kvcLoadState and kvcSaveState in the C locale");
-        const Lines plain = LoadAndSave(p, block);
-        Use(comma.c_str());
-        c.At(seed, ("kvcLoadState and kvcSaveState under " + comma).c_str());
-        const Lines underComma = LoadAndSave(p, block);
-        c.At(seed, ("kvcLoadState of saved lines under " + comma).c_str());
-        const Lines reloaded = LoadAndSave(p, plain);
-        Use("C");
-
-        const Lines* wrong = underComma != plain ? &underComma : ModuleLines(reloaded) != ModuleLines(plain) ? &reloaded : nullptr;
-        if (wrong) {
-            const Lines expected = wrong == &underComma ? plain : ModuleLines(plain);
-            const Lines actual = wrong == &underComma ? underComma : ModuleLines(reloaded);
-            const std::string e = c.WriteLines(seed, "expected", expected);
-            const std::string a = c.WriteLines(seed, "actual", actual);
-            const std::string l = c.WriteLines(seed, "loaded", block);
-            return Outcome::Fail(std::string(wrong == &underComma ? "loading and saving a block"
-                                                                  : "reloading saved lines") +
-                                     " under " + comma + " gives other bytes than in the C locale (" +
-                                     FirstDifference(expected, actual) + "); expected lines in " + e + ", actual in " +
-                                     a + ", the block loaded in " + l,
-                                 seed);
+        // Each load and save is made in both locales, so that only the locale differs.
+        struct Pass {
+            const char* what;
+            const Lines& input;
+        };
+        Lines firstSave;
+        for (const Pass& pass : {Pass{"loading a block and saving it", block}, Pass{"reloading saved lines", firstSave}}) {
+            Use("C");
+            c.At(seed, ("kvcLoadState and kvcSaveState in the C locale, " + std::string(pass.what)).c_str());
+            const Lines plain = LoadAndSave(p, pass.input);
+            Use(comma.c_str());
+            c.At(seed, ("kvcLoadState and kvcSaveState under " + comma + ", " + pass.what).c_str());
+            const Lines underComma = LoadAndSave(p, pass.input);
+            Use("C");
+            if (plain != underComma) {
+                const std::string e = c.WriteLines(seed, "expected", plain);
+                const std::string a = c.WriteLines(seed, "actual", underComma);
+                const std::string l = c.WriteLines(seed, "loaded", pass.input);
+                return Outcome::Fail(std::string(pass.what) + " under " + comma +
+                                         " gives other bytes than in the C locale (" +
+                                         FirstDifference(plain, underComma) + "); expected lines in " + e +
+                                         ", actual in " + a + ", the lines loaded in " + l,
+                                     seed);
+            }
+            if (firstSave.empty()) firstSave = plain;
         }
     }
     return Outcome::Pass(std::to_string(total) + " states under " + comma);
