@@ -45,7 +45,9 @@ kelvane::cli::Action SetupValidate(CLI::App& sub) {
         ->check(CLI::IsMember(kelvane::validate::CheckNames()));
     sub.add_option("--failures", o.failureDir, "Folder for the expected and actual lines of a mismatch")
         ->type_name("DIR");
-    sub.add_option("--timeout", o.timeout, "Seconds one check may take before it fails")->capture_default_str();
+    sub.add_option("--timeout", o.timeout, "Seconds one check may take before it fails")
+        ->type_name("S")
+        ->capture_default_str();
     return [options, seed]() {
         kelvane::validate::Options run = *options;
         if (seed->count() == 0) {

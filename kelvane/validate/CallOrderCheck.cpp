@@ -41,8 +41,8 @@ private:
     }
     HostedVessel& AnyShuttle() { return *h_.Vessels()[r_.Below(h_.Vessels().size())]; }
     std::string AddShuttle();
-    void Step();
-    void Frame();
+    std::string Step();
+    std::string Frame();
     void Visual();
     std::string KeyStorm();
     void Save();
@@ -85,7 +85,8 @@ std::string Sequence::AddShuttle() {
     return {};
 }
 
-void Sequence::Step() {
+// Each call is looked at on its own, so that a failure names the call that caused it.
+std::string Sequence::Step() {
     if (r_.Chance(0.3)) {
         KvObject& o = *AnyShuttle().object;
         static constexpr double LEVELS[] = {0, 0.5, 0.95, 0.9501, 1};
@@ -98,19 +99,22 @@ void Sequence::Step() {
     h_.world.simt += dt;
     for (std::size_t i = 0; i < h_.Vessels().size(); ++i) {
         HostedVessel& v = *h_.Vessels()[i];
-        At("kvcTimestep of " + v.Name() + " (step of " + std::to_string(dt) + " s)");
+        At("kvcTimestep of " + v.Name() + " (step of " + standin::FormatDouble(dt) + " s)");
         h_.StepOne(v);
+        if (std::string broken = h_.LookAtWorld(); !broken.empty()) return broken;
     }
-    if (r_.Chance(0.8)) Frame();
+    return r_.Chance(0.8) ? Frame() : std::string();
 }
 
-void Sequence::Frame() {
+std::string Sequence::Frame() {
     for (std::size_t i = 0; i < h_.Vessels().size(); ++i) {
         HostedVessel& v = *h_.Vessels()[i];
         if (v.object->animationCount <= 0) continue;
         At("kvcAnimate of " + v.Name() + (v.visual ? " with a visual" : " without a visual"));
         P().animate(v.instance, h_.world.simt);
+        if (std::string broken = h_.LookAtWorld(); !broken.empty()) return broken;
     }
+    return {};
 }
 
 void Sequence::Visual() {
@@ -175,7 +179,8 @@ std::string Sequence::KeyStorm() {
         const int answer = h_.Keys(v, keys.data());
         if (answer != 0 && answer != 1) return "kvcConsumeKey returned " + std::to_string(answer) + ", not 0 or 1";
         if (std::string broken = h_.LookAtWorld(); !broken.empty()) return broken;
-        if (r_.Chance(0.2)) Step();
+        if (r_.Chance(0.2))
+            if (std::string broken = Step(); !broken.empty()) return broken;
     }
     return {};
 }
@@ -239,8 +244,8 @@ std::string Sequence::Run() {
         call_ = op;
         const auto pick = r_.Below(100);
         std::string problem;
-        if (pick < 35) Step();
-        else if (pick < 45) Frame();
+        if (pick < 35) problem = Step();
+        else if (pick < 45) problem = Frame();
         else if (pick < 57) Visual();
         else if (pick < 75) problem = KeyStorm();
         else if (pick < 84) Save();

@@ -81,6 +81,8 @@ std::string SignalName(int sig) {
     }
     childShared = shared;
     const Outcome o = body();
+    // A leak checker reports at exit, when the check is long past its last call.
+    std::snprintf(shared->where, sizeof shared->where, "its exit, after the check returned");
     shared->kind = static_cast<int>(o.kind);
     shared->hasFailSeed = o.seed.has_value() ? 1 : 0;
     shared->failSeed = o.seed.value_or(0);
@@ -142,7 +144,8 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
     if (errors) std::fclose(errors);
     const std::string sanitizer = SanitizerLine(result.childErrors);
     const std::string where = std::string(shared->where);
-    const std::uint64_t at = shared->seed;
+    // Past the check's return (a leak report) no one iteration is to blame: the run's seed replays it.
+    const std::uint64_t at = shared->kind >= 0 ? seed : shared->seed;
     const std::string says = sanitizer.empty() ? "" : "; the sanitizer says: " + sanitizer;
 
     if (timedOut) {
@@ -153,10 +156,8 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
         result.outcome = Outcome::Fail("crashed with " + SignalName(WTERMSIG(status)) + " in " + where + says, at);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         // A sanitizer that ends the process after its report.
-        const std::string in = shared->kind < 0 ? " in " + where : " after the check returned";
-        result.outcome = Outcome::Fail(
-            "ended with exit code " + std::to_string(WEXITSTATUS(status)) + in + says,
-            shared->kind < 0 ? at : seed);
+        result.outcome =
+            Outcome::Fail("ended with exit code " + std::to_string(WEXITSTATUS(status)) + " in " + where + says, at);
     } else if (shared->kind < 0) {
         result.outcome = Outcome::Fail("ended without a result in " + where, at);
     } else {

@@ -97,7 +97,7 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     const std::string crash = r.Of("call-order");
     EXPECT_EQ(crash.rfind("FAIL  ", 0), 0u) << r.Text();
     // A sanitizer build's handler reports the signal itself and ends the process.
-    EXPECT_TRUE(std::regex_search(crash, std::regex("crashed with SIGSEGV|the sanitizer says: AddressSanitizer: SEGV")))
+    EXPECT_TRUE(std::regex_search(crash, std::regex("crashed with SIGSEGV|the sanitizer says: ERROR: AddressSanitizer: SEGV")))
         << crash;
     EXPECT_NE(crash.find(": kvcConsumeKey of "), std::string::npos) << crash;
 
