@@ -9,8 +9,6 @@
 #include "kelvane/validate/ScenarioBlocks.h"
 
 #include <array>
-#include <cmath>
-#include <optional>
 
 namespace kelvane::validate {
 

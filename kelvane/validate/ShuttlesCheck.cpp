@@ -6,6 +6,7 @@
 #include "kelvane/validate/ScenarioBlocks.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace kelvane::validate {
@@ -114,7 +115,7 @@ std::string Fly(const Context& c, std::uint64_t seed) {
             const double d = Distance(spawned.status.rpos, shuttle.status.rpos);
             if (!(d <= BESIDE)) {
                 std::string nearest;
-                double best = INFINITY;
+                double best = std::numeric_limits<double>::infinity();
                 for (HostedVessel* other : shuttles) {
                     const double od = Distance(spawned.status.rpos, other->object->status.rpos);
                     if (od < best) best = od, nearest = other->Name();
