@@ -40,6 +40,8 @@ static_assert(std::size(STEP_LENGTHS) == 16);
 struct Session {
     fuzz::FreshShuttle host;
     std::vector<VISHANDLE> visuals;  ///< alive, oldest first
+    static constexpr int MAX_SAVES = 4;
+    int saves = 0;
 
     corvanta::ShuttleVessel& S() { return host.Shuttle(); }
     standin::World& W() { return host.world; }
@@ -111,7 +113,9 @@ struct Session {
     // A save, and a load at any point: of the lines just saved, or of a
     // block made up from the next three bytes (door and gear status with a
     // position 0..1, payload mesh groups, grappled and jettisoned flags).
+    // They cost the most of all operations, so a program runs a few only.
     void SaveAndLoad(unsigned arg, Program& p) {
+        if (++saves > MAX_SAVES) return;
         std::vector<std::string> lines = host.Save();
         if (arg & 4) {
             const unsigned door = p.Next(), gear = p.Next(), payload = p.Next();
