@@ -49,7 +49,8 @@ void ShuttleVessel::LoadState(SCNHANDLE scn, VESSELSTATUS* status) {
     satGrappled = held.grappled == 1;
     switch (config) {
         case ConfigPad: SetPadConfig(); break;
-        case ConfigBoost: EnterBoostConfig(-held.burnTime); break;
+        // 0 minus, as the save computes it, so that a NaN keeps its sign through save and load.
+        case ConfigBoost: EnterBoostConfig(0 - held.burnTime); break;
         case ConfigTank: SetTankConfig(); break;
         case ConfigShuttle: SetShuttleConfig(); break;
         default: break;  // an unknown configuration gets no set-up and is saved back as read

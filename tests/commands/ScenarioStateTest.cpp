@@ -318,6 +318,18 @@ TEST_F(Scenario, NotANumberAndInfinityAreReadAndWrittenBack) {
     EXPECT_EQ(lines[2], "GEAR 0 nan");
 }
 
+TEST_F(Scenario, ANotANumberBurnTimeSavesBackAsItWasRead) {
+    for (const char* text : {"nan", "-nan"}) {
+        auto& first = NewShuttle();
+        Load(first, {"CONFIGURATION 1", std::string("SRB_IGNITION_TIME ") + text});
+        const auto lines = Save(first);
+        EXPECT_EQ(lines[1], std::string("SRB_IGNITION_TIME ") + text);
+        auto& second = NewShuttle();
+        Load(second, lines);
+        EXPECT_EQ(Save(second), lines) << text;
+    }
+}
+
 TEST_F(Scenario, HugePositionsAreWrittenInFull) {
     auto& s = NewShuttle();
     s.doorStatus = static_cast<corvanta::MechStatus>(-2147483647 - 1);

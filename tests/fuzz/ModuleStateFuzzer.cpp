@@ -8,18 +8,9 @@
 
 namespace {
 
-// The burn time is saved as 0 minus the ignition time and loaded as its
-// negation, so the sign of a NaN flips with each save and load; a NaN stays one.
-void DropBurnTimeNanSign(std::vector<std::string>& lines) {
-    for (auto& line : lines)
-        if (line == "SRB_IGNITION_TIME -nan") line = "SRB_IGNITION_TIME nan";
-}
-
 // The second save must repeat the first: whatever the first load read, the
 // first save wrote it in the module's own formats, which read back exactly.
 void RequireSame(std::vector<std::string> first, std::vector<std::string> second) {
-    DropBurnTimeNanSign(first);
-    DropBurnTimeNanSign(second);
     if (first == second) return;
     std::fprintf(stderr, "scenario state does not survive a save and a load\n");
     fuzz::PrintLines("first save", first);
