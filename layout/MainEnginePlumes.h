@@ -26,15 +26,15 @@ inline constexpr EnginePlume LAUNCH_PLUMES[] = {
     {{0, 2.7, -16}, {0, 0.17, -0.985}},
 };
 
-inline constexpr EnginePlume ORBITER_PLUMES[] = {
+inline constexpr EnginePlume SHUTTLE_ALONE_PLUMES[] = {
     {{-2.05, 3.45, -14.2}, {-0.05, 0.099, -0.994}},
     {{2.05, 3.45, -14.2}, {0.05, 0.099, -0.994}},
 };
 
 static_assert(std::size(LAUNCH_PLUMES) == 3);
-static_assert(std::size(ORBITER_PLUMES) == 2);
+static_assert(std::size(SHUTTLE_ALONE_PLUMES) == 2);
 
 inline constexpr PlumeSet LAUNCH_PLUME_SET{8, 1, LAUNCH_PLUMES, std::size(LAUNCH_PLUMES)};
-inline constexpr PlumeSet ORBITER_PLUME_SET{4, 0.5, ORBITER_PLUMES, std::size(ORBITER_PLUMES)};
+inline constexpr PlumeSet SHUTTLE_ALONE_PLUME_SET{4, 0.5, SHUTTLE_ALONE_PLUMES, std::size(SHUTTLE_ALONE_PLUMES)};
 
 }  // namespace corvanta

@@ -22,7 +22,7 @@ void ShuttleVessel::BuildVisuals(const VECTOR3& ofs, bool launchEngines, bool rc
     if (payload) AddMesh(satMesh, &satMeshPos);
     SetCameraOffset(Add(ofs, CAMERA_POS));
 
-    const PlumeSet& set = launchEngines ? LAUNCH_PLUME_SET : ORBITER_PLUME_SET;
+    const PlumeSet& set = launchEngines ? LAUNCH_PLUME_SET : SHUTTLE_ALONE_PLUME_SET;
     for (std::size_t i = 0; i < set.count; ++i)
         AddExhaustRef(EXHAUST_MAIN, Add(ofs, set.plumes[i].pos), set.lscale, set.wscale, &set.plumes[i].dir);
 
