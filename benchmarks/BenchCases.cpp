@@ -122,7 +122,7 @@ protected:
     KvObject& Host() { return *handle_; }
 
     standin::World& world_;
-    OBJHANDLE handle_;
+    VESSELHANDLE handle_;
     ShuttleVessel* shuttle_;
 };
 

@@ -82,7 +82,7 @@ double Replay::CallsPerIteration() const {
     return ranges_.empty() ? 0.0 : static_cast<double>(steps_.size()) / static_cast<double>(ranges_.size());
 }
 
-const VESSEL* Replay::VesselOf(OBJHANDLE h) {
+const VESSEL* Replay::VesselOf(VESSELHANDLE h) {
     for (const auto& v : vessels_)
         if (v->GetHandle() == h) return v.get();
     vessels_.push_back(std::make_unique<VESSEL>(h, 1));
@@ -269,7 +269,7 @@ void Replay::Run() {
 __attribute__((always_inline)) inline void Replay::Make(Op op, const Step& s) {
     const VESSEL& v = *s.vessel;
     auto scn = static_cast<SCNHANDLE>(const_cast<void*>(s.p));
-    auto obj = static_cast<OBJHANDLE>(const_cast<void*>(s.p));
+    auto obj = static_cast<VESSELHANDLE>(const_cast<void*>(s.p));
     auto group = static_cast<ENGINETYPE>(s.i[0]);
     switch (op) {
     case Op::Construct:
@@ -341,7 +341,7 @@ __attribute__((always_inline)) inline void Replay::Make(Op op, const Step& s) {
     case Op::MeshgroupTransform: {
         const MESHGROUP_TRANSFORM mt{s.v[0], s.v[1], static_cast<float>(s.d[0]), static_cast<int>(s.i[0]),
                                      static_cast<int>(s.i[1]), static_cast<int>(s.i[2])};
-        v.MeshgroupTransform(static_cast<VISHANDLE>(const_cast<void*>(s.p)), mt);
+        v.MeshgroupTransform(static_cast<VISUALHANDLE>(const_cast<void*>(s.p)), mt);
         break;
     }
     case Op::RegisterAnimation: v.RegisterAnimation(); break;

@@ -48,7 +48,7 @@ private:
     };
 
     void Add(const standin::Call& call);
-    const VESSEL* VesselOf(OBJHANDLE h);
+    const VESSEL* VesselOf(VESSELHANDLE h);
     const char* Text(const std::string& s);
     void Make(Op op, const Step& s);
     template <int O>

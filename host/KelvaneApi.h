@@ -24,14 +24,14 @@ struct VECTOR3 {
 
 /// A vessel's state as the host hands it out and takes it back.
 struct VESSELSTATUS {
-    VECTOR3 rpos;          ///< position, in the form VESSEL::Local2Rel gives it (m)
-    VECTOR3 rvel;          ///< velocity (m/s)
-    VECTOR3 vrot;          ///< angular velocity about x, y, z (rad/s)
-    VECTOR3 arot;          ///< orientation, three angles (rad)
-    double fuel;           ///< propellant level, 0..1
-    double eng_main;       ///< main engine level, 0..1
-    double eng_next;       ///< engine level that follows the main one, 0..1
-    std::uint32_t flags;   ///< host's own: bit 0 set while landed
+    VECTOR3 pos;                ///< position, in the form VESSEL::Local2Rel gives it (m)
+    VECTOR3 vel;                ///< velocity (m/s)
+    VECTOR3 angvel;             ///< angular velocity about x, y, z (rad/s)
+    VECTOR3 orient;             ///< orientation, three angles (rad)
+    double propellant;          ///< propellant level, 0..1
+    double main_level;          ///< main engine level, 0..1
+    double next_level;          ///< engine level that follows the main one, 0..1
+    std::uint32_t flags;        ///< host's own: bit 0 set while landed
     std::uint32_t reserved[3];  ///< host's own; a module never touches these bytes
 };
 
@@ -47,13 +47,13 @@ struct MESHGROUP_TRANSFORM {
 
 static_assert(sizeof(VECTOR3) == 24);
 static_assert(sizeof(VESSELSTATUS) == 136);
-static_assert(offsetof(VESSELSTATUS, rpos) == 0);
-static_assert(offsetof(VESSELSTATUS, rvel) == 24);
-static_assert(offsetof(VESSELSTATUS, vrot) == 48);
-static_assert(offsetof(VESSELSTATUS, arot) == 72);
-static_assert(offsetof(VESSELSTATUS, fuel) == 96);
-static_assert(offsetof(VESSELSTATUS, eng_main) == 104);
-static_assert(offsetof(VESSELSTATUS, eng_next) == 112);
+static_assert(offsetof(VESSELSTATUS, pos) == 0);
+static_assert(offsetof(VESSELSTATUS, vel) == 24);
+static_assert(offsetof(VESSELSTATUS, angvel) == 48);
+static_assert(offsetof(VESSELSTATUS, orient) == 72);
+static_assert(offsetof(VESSELSTATUS, propellant) == 96);
+static_assert(offsetof(VESSELSTATUS, main_level) == 104);
+static_assert(offsetof(VESSELSTATUS, next_level) == 112);
 static_assert(offsetof(VESSELSTATUS, flags) == 120);
 static_assert(sizeof(MESHGROUP_TRANSFORM) == 64);
 static_assert(offsetof(MESHGROUP_TRANSFORM, ref) == 0);
@@ -67,9 +67,9 @@ inline constexpr int TRANSFORM_ROTATE = 1;
 
 // ---------------------------------------------------------------- handles
 
-typedef struct KvObject* OBJHANDLE;    ///< a vessel of the host
-typedef struct KvVisual* VISHANDLE;    ///< a visual of a vessel
-typedef struct KvScenario* SCNHANDLE;  ///< a scenario file being read or written
+typedef struct KvObject* VESSELHANDLE;  ///< a vessel of the host
+typedef struct KvVisual* VISUALHANDLE;  ///< a visual of a vessel
+typedef struct KvScenario* SCNHANDLE;   ///< a scenario file being read or written
 
 // ---------------------------------------------------------------- enumerations
 
@@ -88,8 +88,8 @@ enum EXHAUSTTYPE : int {
 };
 
 enum ATTITUDEMODE : int {
-    ATTMODE_ROT = 0,  ///< rotation group
-    ATTMODE_LIN = 1,  ///< translation group
+    ATTITUDE_ROTATION = 0,     ///< rotation group
+    ATTITUDE_TRANSLATION = 1,  ///< translation group
 };
 
 /// Lift coefficient of the angle of attack (rad).
@@ -102,12 +102,12 @@ typedef double (*LiftCoeffFunc)(double aoa);
 class KAPI VESSEL {
 public:
     /// Acts on hVessel; fmodel is the flight model the host passed to the module.
-    VESSEL(OBJHANDLE hVessel, int fmodel = 1);
+    VESSEL(VESSELHANDLE hVessel, int fmodel = 1);
     ~VESSEL();
     VESSEL(const VESSEL&) = delete;
     VESSEL& operator=(const VESSEL&) = delete;
 
-    OBJHANDLE GetHandle() const { return handle_; }
+    VESSELHANDLE GetHandle() const { return handle_; }
 
     // Parameters: each holds until it is set again.
     void SetSize(double size) const;
@@ -162,18 +162,18 @@ public:
     void AddAttExhaustMode(unsigned int id, ATTITUDEMODE mode, int axis, int dir) const;
 
     /// Rotations accumulate on the visual; the result may be ignored.
-    bool MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) const;
+    bool MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const;
     /// Counted: the host calls kvcAnimate every frame while the count is above zero.
     void RegisterAnimation() const;
     void UnregisterAnimation() const;
 
-    /// Local point (vessel frame) to a position of the form VESSELSTATUS::rpos.
+    /// Local point (vessel frame) to a position of the form VESSELSTATUS::pos.
     void Local2Rel(const VECTOR3& local, VECTOR3& rel) const;
     /// Local direction to the global frame.
     void GlobalRot(const VECTOR3& local, VECTOR3& global) const;
 
     /// Creates a vessel of the class at once; null when the host cannot.
-    static OBJHANDLE Create(const char* name, const char* className, const VESSELSTATUS& status);
+    static VESSELHANDLE Create(const char* name, const char* className, const VESSELSTATUS& status);
     /// Takes the whole state.
     void DefSetState(const VESSELSTATUS* status) const;
 
@@ -183,7 +183,7 @@ public:
     void ParseScenarioLine(char* line, VESSELSTATUS* status) const;
 
 private:
-    OBJHANDLE handle_;
+    VESSELHANDLE handle_;
     int fmodel_;
 };
 
@@ -204,9 +204,9 @@ KAPI double kapiGetSimTime();
 KAPI double kapiGetSimStep();
 
 /// Handle or null.
-KAPI OBJHANDLE kapiGetVesselByName(const char* name);
+KAPI VESSELHANDLE kapiGetVesselByName(const char* name);
 /// Moves the input focus; returns the vessel that had it.
-KAPI OBJHANDLE kapiSetFocusObject(OBJHANDLE hVessel);
+KAPI VESSELHANDLE kapiSetFocusObject(VESSELHANDLE hVessel);
 
 /// True: act on the key. Repeats of a held key are accepted once per interval (s).
 KAPI bool kapiAcceptDelayedKey(int key, double interval);

@@ -11,7 +11,7 @@
 #define KVC_EXPORT extern "C" __attribute__((visibility("default")))
 
 /// [vessel creation] A new instance for the host's vessel; null when no memory.
-KVC_EXPORT VESSEL* kvcInit(OBJHANDLE hVessel, int flightModel);
+KVC_EXPORT VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel);
 /// [vessel removal] Destroys the instance; null is ignored.
 KVC_EXPORT void kvcExit(VESSEL* vessel);
 /// [class load] The class configuration; a module may read it or not.
@@ -26,9 +26,9 @@ KVC_EXPORT void kvcTimestep(VESSEL* vessel, double simt);
 /// [every frame while the vessel's animation count is above zero]
 KVC_EXPORT void kvcAnimate(VESSEL* vessel, double simt);
 /// [visual created] count: how many times the host references this visual.
-KVC_EXPORT void kvcVisualCreated(VESSEL* vessel, VISHANDLE vis, int count);
+KVC_EXPORT void kvcVisualCreated(VESSEL* vessel, VISUALHANDLE vis, int count);
 /// [visual destroyed] The handle is no longer valid afterwards.
-KVC_EXPORT void kvcVisualDestroyed(VESSEL* vessel, VISHANDLE vis, int count);
+KVC_EXPORT void kvcVisualDestroyed(VESSEL* vessel, VISUALHANDLE vis, int count);
 /// [keyboard input of the focus vessel] keystate: 256 bytes by scan code, a
 /// key is down while bit 0x80 is set. Returns 1 when the input was consumed.
 KVC_EXPORT int kvcConsumeKey(VESSEL* vessel, const char* keystate);

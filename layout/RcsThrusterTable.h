@@ -26,18 +26,18 @@ struct RcsThruster {
 
 inline constexpr double RCS_PLUME_SCALE = 0.3;  ///< both plume scales of every thruster
 
-inline constexpr RcsMode PITCH_UP{ATTMODE_ROT, 0, 0};
-inline constexpr RcsMode PITCH_DOWN{ATTMODE_ROT, 0, 1};
-inline constexpr RcsMode YAW_TO_MINUS_X{ATTMODE_ROT, 1, 0};
-inline constexpr RcsMode YAW_TO_PLUS_X{ATTMODE_ROT, 1, 1};
-inline constexpr RcsMode BANK_MINUS_X_UP{ATTMODE_ROT, 2, 0};
-inline constexpr RcsMode BANK_PLUS_X_UP{ATTMODE_ROT, 2, 1};
-inline constexpr RcsMode MOVE_PLUS_X{ATTMODE_LIN, 0, 0};
-inline constexpr RcsMode MOVE_MINUS_X{ATTMODE_LIN, 0, 1};
-inline constexpr RcsMode MOVE_UP{ATTMODE_LIN, 1, 0};
-inline constexpr RcsMode MOVE_DOWN{ATTMODE_LIN, 1, 1};
-inline constexpr RcsMode MOVE_FORWARD{ATTMODE_LIN, 2, 0};
-inline constexpr RcsMode MOVE_BACKWARD{ATTMODE_LIN, 2, 1};
+inline constexpr RcsMode PITCH_UP{ATTITUDE_ROTATION, 0, 0};
+inline constexpr RcsMode PITCH_DOWN{ATTITUDE_ROTATION, 0, 1};
+inline constexpr RcsMode YAW_TO_MINUS_X{ATTITUDE_ROTATION, 1, 0};
+inline constexpr RcsMode YAW_TO_PLUS_X{ATTITUDE_ROTATION, 1, 1};
+inline constexpr RcsMode BANK_MINUS_X_UP{ATTITUDE_ROTATION, 2, 0};
+inline constexpr RcsMode BANK_PLUS_X_UP{ATTITUDE_ROTATION, 2, 1};
+inline constexpr RcsMode MOVE_PLUS_X{ATTITUDE_TRANSLATION, 0, 0};
+inline constexpr RcsMode MOVE_MINUS_X{ATTITUDE_TRANSLATION, 0, 1};
+inline constexpr RcsMode MOVE_UP{ATTITUDE_TRANSLATION, 1, 0};
+inline constexpr RcsMode MOVE_DOWN{ATTITUDE_TRANSLATION, 1, 1};
+inline constexpr RcsMode MOVE_FORWARD{ATTITUDE_TRANSLATION, 2, 0};
+inline constexpr RcsMode MOVE_BACKWARD{ATTITUDE_TRANSLATION, 2, 1};
 
 /// In registration order. The slanted bank exhausts keep their literal
 /// components (0.174, 0.985); the host takes them unnormalised.
@@ -89,7 +89,7 @@ constexpr int ModeTotal() {
 constexpr bool CountsAndOrderHold() {
     for (const RcsThruster& t : RCS_THRUSTERS) {
         if (t.modeCount < 1 || t.modeCount > 2) return false;
-        if (t.modeCount == 2 && !(t.modes[0].mode == ATTMODE_ROT && t.modes[1].mode == ATTMODE_LIN)) return false;
+        if (t.modeCount == 2 && !(t.modes[0].mode == ATTITUDE_ROTATION && t.modes[1].mode == ATTITUDE_TRANSLATION)) return false;
     }
     return true;
 }

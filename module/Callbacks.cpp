@@ -10,7 +10,7 @@ namespace {
 ShuttleVessel* Shuttle(VESSEL* v) { return static_cast<ShuttleVessel*>(v); }
 }  // namespace
 
-VESSEL* kvcInit(OBJHANDLE hVessel, int flightModel) {
+VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel) {
     return new (std::nothrow) ShuttleVessel(hVessel, flightModel);
 }
 
@@ -39,7 +39,7 @@ void kvcTimestep(VESSEL* vessel, double simt) {
 void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel)->AnimateMechanisms(); }
 
 // A count above 1 is another reference to a visual the module already knows.
-void kvcVisualCreated(VESSEL* vessel, VISHANDLE vis, int count) {
+void kvcVisualCreated(VESSEL* vessel, VISUALHANDLE vis, int count) {
     if (count > 1) return;
     ShuttleVessel* s = Shuttle(vessel);
     s->visual = vis;
@@ -50,6 +50,6 @@ void kvcVisualCreated(VESSEL* vessel, VISHANDLE vis, int count) {
     s->ApplyArmTransforms();
 }
 
-void kvcVisualDestroyed(VESSEL* vessel, VISHANDLE, int) { Shuttle(vessel)->visual = nullptr; }
+void kvcVisualDestroyed(VESSEL* vessel, VISUALHANDLE, int) { Shuttle(vessel)->visual = nullptr; }
 
 int kvcConsumeKey(VESSEL* vessel, const char* keystate) { return Shuttle(vessel)->ConsumeKey(keystate); }

@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-ShuttleVessel::ShuttleVessel(OBJHANDLE hVessel, int flightModel)
+ShuttleVessel::ShuttleVessel(VESSELHANDLE hVessel, int flightModel)
     : VESSEL(hVessel, flightModel), armStep(10 * RAD) {
     std::strcpy(satClass, "sts_sat");
     std::strcpy(satMesh, "sts_sat");

@@ -28,11 +28,11 @@ enum MechStatus : std::int32_t {
 
 /// What a shuttle spawned and still has to place beside itself.
 struct SpawnState {
-    OBJHANDLE releasedPayload = nullptr;  ///< the vessel ReleasePayload created last
-    OBJHANDLE evaVessel = nullptr;        ///< the vessel SpawnEvaVessel created last
-    double lastSpawnTime = 0;             ///< s, the later of the two spawns; one value for both
-    bool payloadPending = false;          ///< releasedPayload waits for PlaceReleasedPayload
-    bool evaPending = false;              ///< evaVessel waits for PlaceEvaVessel
+    VESSELHANDLE releasedPayload = nullptr;  ///< the vessel ReleasePayload created last
+    VESSELHANDLE evaVessel = nullptr;        ///< the vessel SpawnEvaVessel created last
+    double lastSpawnTime = 0;                ///< s, the later of the two spawns; one value for both
+    bool payloadPending = false;             ///< releasedPayload waits for PlaceReleasedPayload
+    bool evaPending = false;                 ///< evaVessel waits for PlaceEvaVessel
 };
 
 /// How much of the gear's drag increments the host holds, so that a gear
@@ -47,7 +47,7 @@ inline constexpr int NAME_SIZE = 256;  ///< payload names and spawned-vessel nam
 
 class ShuttleVessel : public VESSEL {
 public:
-    ShuttleVessel(OBJHANDLE hVessel, int flightModel);
+    ShuttleVessel(VESSELHANDLE hVessel, int flightModel);
 
     // ---- staging: configurations, booster burn, separations, staging sequence
     void SetPadConfig();
@@ -130,7 +130,7 @@ public:
     bool evaPlatform = false;
     VECTOR3 satMeshPos = {0, 0, 0};
     VECTOR3 satOffset = {0, 0, 0};
-    VISHANDLE visual = nullptr;
+    VISUALHANDLE visual = nullptr;
     char satClass[NAME_SIZE];
     char satMesh[NAME_SIZE];
     int satMeshGroups = 0;

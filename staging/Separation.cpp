@@ -21,22 +21,22 @@ constexpr double TANK_PITCH_RATE = -0.02;  // rad/s, about x
 void ShuttleVessel::SeparateBoosters(double t) {
     VESSELSTATUS vs;
     GetStatus(vs);
-    const VECTOR3 velocity = vs.rvel;
-    BoosterProfile(t, vs.eng_main, vs.fuel);  // both boosters leave with what they have left
+    const VECTOR3 velocity = vs.vel;
+    BoosterProfile(t, vs.main_level, vs.propellant);  // both boosters leave with what they have left
 
     char name[NAME_SIZE];
     ComposeSpawnName(name, GetName(), "-SRB1");
-    Local2Rel(PAD_SRB1_OFS, vs.rpos);
-    vs.rvel = PushedVelocity(*this, velocity, SRB1_PUSH);
-    vs.vrot.y -= SRB_TUMBLE;
-    vs.vrot.x -= SRB_TUMBLE;
+    Local2Rel(PAD_SRB1_OFS, vs.pos);
+    vs.vel = PushedVelocity(*this, velocity, SRB1_PUSH);
+    vs.angvel.y -= SRB_TUMBLE;
+    vs.angvel.x -= SRB_TUMBLE;
     Create(name, "Corvanta_SRB", vs);
 
     // The second booster starts from the first one's status: x turns the other way.
-    Local2Rel(PAD_SRB2_OFS, vs.rpos);
-    vs.rvel = PushedVelocity(*this, velocity, SRB2_PUSH);
-    vs.vrot.x += 2 * SRB_TUMBLE;
-    vs.arot.z += PI;
+    Local2Rel(PAD_SRB2_OFS, vs.pos);
+    vs.vel = PushedVelocity(*this, velocity, SRB2_PUSH);
+    vs.angvel.x += 2 * SRB_TUMBLE;
+    vs.orient.z += PI;
     name[std::strlen(name) - 1] = '2';
     Create(name, "Corvanta_SRB", vs);
 
@@ -48,14 +48,14 @@ void ShuttleVessel::SeparateBoosters(double t) {
 void ShuttleVessel::SeparateTank() {
     VESSELSTATUS vs;
     GetStatus(vs);
-    const VECTOR3 velocity = vs.rvel;
+    const VECTOR3 velocity = vs.vel;
 
     char name[NAME_SIZE];
     ComposeSpawnName(name, GetName(), "-Tank");
-    Local2Rel(TANKCFG_TANK_OFS, vs.rpos);
-    vs.eng_main = vs.eng_next = 0;
-    vs.rvel = PushedVelocity(*this, velocity, TANK_PUSH);
-    vs.vrot.x = TANK_PITCH_RATE;
+    Local2Rel(TANKCFG_TANK_OFS, vs.pos);
+    vs.main_level = vs.next_level = 0;
+    vs.vel = PushedVelocity(*this, velocity, TANK_PUSH);
+    vs.angvel.x = TANK_PITCH_RATE;
     Create(name, "Corvanta_Tank", vs);  // keeps the shuttle's propellant level
 
     SetShuttleConfig();

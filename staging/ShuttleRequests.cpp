@@ -8,7 +8,7 @@ namespace {
 
 /// Hands the input focus to the vessel of that name, if there is one.
 void FocusOn(const char* name) {
-    if (OBJHANDLE h = kapiGetVesselByName(name)) kapiSetFocusObject(h);
+    if (VESSELHANDLE h = kapiGetVesselByName(name)) kapiSetFocusObject(h);
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ bool PlacementDue(bool pending, double simt, double lastSpawnTime) {
     return pending && simt - lastSpawnTime > PLACEMENT_DELAY;
 }
 
-void PlaceBeside(const VESSEL& shuttle, OBJHANDLE vessel, const VECTOR3& localPoint, const VECTOR3& localPush) {
+void PlaceBeside(const VESSEL& shuttle, VESSELHANDLE vessel, const VECTOR3& localPoint, const VECTOR3& localPush) {
     VESSELSTATUS vs;
     shuttle.GetStatus(vs);
-    const VECTOR3 velocity = vs.rvel;
-    shuttle.Local2Rel(localPoint, vs.rpos);
-    vs.eng_main = vs.eng_next = 0;
-    vs.rvel = PushedVelocity(shuttle, velocity, localPush);
+    const VECTOR3 velocity = vs.vel;
+    shuttle.Local2Rel(localPoint, vs.pos);
+    vs.main_level = vs.next_level = 0;
+    vs.vel = PushedVelocity(shuttle, velocity, localPush);
     VESSEL(vessel, 1).DefSetState(&vs);  // serves this one call
 }
 

@@ -18,11 +18,11 @@ namespace standin {
 
 /// A vessel handle; the trace prints the vessel's name.
 struct VesselRef {
-    OBJHANDLE handle;
+    VESSELHANDLE handle;
     bool operator==(const VesselRef&) const = default;
 };
 struct VisualRef {
-    VISHANDLE handle;
+    VISUALHANDLE handle;
     bool operator==(const VisualRef&) const = default;
 };
 struct ScenarioRef {
@@ -47,7 +47,7 @@ using Value = std::variant<std::monostate, bool, long long, double, std::string,
 struct Call {
     std::optional<double> t;  ///< simulation time of the step; empty while loading
     const char* op;           ///< the operation's name as the host spells it
-    OBJHANDLE vessel;         ///< the vessel it acts on, or null
+    VESSELHANDLE vessel;      ///< the vessel it acts on, or null
     std::vector<Value> args;
     Value ret;
 };
@@ -65,7 +65,7 @@ public:
     void Keep(bool on) { keep_ = on; }
     /// Stream every call (the headless host's trace); empty to stop.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
-    void Add(const char* op, OBJHANDLE vessel, std::initializer_list<Value> args, Value ret = {});
+    void Add(const char* op, VESSELHANDLE vessel, std::initializer_list<Value> args, Value ret = {});
 
     const std::vector<Call>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }

@@ -9,10 +9,10 @@
 
 namespace standin {
 
-inline VECTOR3 LocalToGlobal(const VECTOR3& arot, const VECTOR3& v) {
-    const double ca = std::cos(arot.x), sa = std::sin(arot.x);
-    const double cb = std::cos(arot.y), sb = std::sin(arot.y);
-    const double cc = std::cos(arot.z), sc = std::sin(arot.z);
+inline VECTOR3 LocalToGlobal(const VECTOR3& orient, const VECTOR3& v) {
+    const double ca = std::cos(orient.x), sa = std::sin(orient.x);
+    const double cb = std::cos(orient.y), sb = std::sin(orient.y);
+    const double cc = std::cos(orient.z), sc = std::sin(orient.z);
     // Rz(c)
     const double x1 = cc * v.x - sc * v.y, y1 = sc * v.x + cc * v.y, z1 = v.z;
     // Ry(b)

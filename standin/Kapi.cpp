@@ -88,15 +88,15 @@ double kapiGetSimStep() {
     return dt;
 }
 
-OBJHANDLE kapiGetVesselByName(const char* name) {
-    OBJHANDLE h = W().FindByName(name);
+VESSELHANDLE kapiGetVesselByName(const char* name) {
+    VESSELHANDLE h = W().FindByName(name);
     RECORD("kapiGetVesselByName", nullptr, VesselRef{h}, std::string(name ? name : ""));
     return h;
 }
 
-OBJHANDLE kapiSetFocusObject(OBJHANDLE hVessel) {
+VESSELHANDLE kapiSetFocusObject(VESSELHANDLE hVessel) {
     standin::World& w = W();
-    OBJHANDLE previous = w.focus;
+    VESSELHANDLE previous = w.focus;
     if (w.Find(hVessel)) w.focus = hVessel;
     RECORD("kapiSetFocusObject", nullptr, VesselRef{previous}, VesselRef{hVessel});
     return previous;
@@ -114,10 +114,10 @@ bool kapiAcceptDelayedKey(int key, double interval) {
 void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
     if (const KvObject* v = W().Find(GetHandle())) {
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
-        Write(scn, "POS", Vec(v->status.rpos));
-        Write(scn, "VEL", Vec(v->status.rvel));
-        Write(scn, "ORIENT", Vec(v->status.arot));
-        Write(scn, "ANGVEL", Vec(v->status.vrot));
+        Write(scn, "POS", Vec(v->status.pos));
+        Write(scn, "VEL", Vec(v->status.vel));
+        Write(scn, "ORIENT", Vec(v->status.orient));
+        Write(scn, "ANGVEL", Vec(v->status.angvel));
         Write(scn, "PROPELLANT", standin::FormatDouble(v->PropellantLevel()));
         Write(scn, "THROTTLE", standin::FormatDouble(v->engineLevel[ENGINE_MAIN]));
     }
@@ -158,17 +158,17 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
             Fail("'STATUS' is Landed or Flying, not '" + word + "'");
         }
     } else if (key == "POS") {
-        vec(status->rpos, standin::LINE_POS);
+        vec(status->pos, standin::LINE_POS);
     } else if (key == "VEL") {
-        vec(status->rvel, standin::LINE_VEL);
+        vec(status->vel, standin::LINE_VEL);
     } else if (key == "ORIENT") {
-        vec(status->arot, standin::LINE_ORIENT);
+        vec(status->orient, standin::LINE_ORIENT);
     } else if (key == "ANGVEL") {
-        vec(status->vrot, standin::LINE_ANGVEL);
+        vec(status->angvel, standin::LINE_ANGVEL);
     } else if (key == "PROPELLANT") {
-        level(status->fuel, standin::LINE_PROPELLANT);
+        level(status->propellant, standin::LINE_PROPELLANT);
     } else if (key == "THROTTLE") {
-        level(status->eng_main, standin::LINE_THROTTLE);
+        level(status->main_level, standin::LINE_THROTTLE);
     } else {
         Fail("unknown line '" + std::string(line) + "'");
     }

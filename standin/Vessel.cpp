@@ -16,7 +16,7 @@ namespace {
 standin::World& W() { return standin::World::Get(); }
 
 // A VESSEL built over a null handle acts on this record, which nothing reads.
-KvObject& Obj(OBJHANDLE h) {
+KvObject& Obj(VESSELHANDLE h) {
     static KvObject nowhere;
     return h ? *h : nowhere;
 }
@@ -30,7 +30,7 @@ long long I(long long v) { return v; }
         if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, {__VA_ARGS__}, ret); \
     } while (0)
 
-VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
+VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
     RECORD("VESSEL", hVessel, Value{}, VesselRef{hVessel}, I(fmodel));
 }
 
@@ -137,8 +137,8 @@ void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3
 void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     KvObject& v = Obj(handle_);
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
-    const VECTOR3 g = standin::LocalToGlobal(v.status.arot, shift);
-    v.status.rpos = {v.status.rpos.x + g.x, v.status.rpos.y + g.y, v.status.rpos.z + g.z};
+    const VECTOR3 g = standin::LocalToGlobal(v.status.orient, shift);
+    v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     ++v.revision;
     RECORD("ShiftCentreOfMass", handle_, Value{}, shift);
 }
@@ -210,8 +210,8 @@ const char* VESSEL::GetName() const {
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
     const KvObject& v = Obj(handle_);
     status = v.status;
-    status.fuel = v.PropellantLevel();
-    status.eng_main = v.engineLevel[ENGINE_MAIN];
+    status.propellant = v.PropellantLevel();
+    status.main_level = v.engineLevel[ENGINE_MAIN];
     RECORD("GetStatus", handle_, status, );
 }
 
@@ -279,7 +279,7 @@ void VESSEL::AddAttExhaustMode(unsigned int id, ATTITUDEMODE mode, int axis, int
     RECORD("AddAttExhaustMode", handle_, Value{}, I(id), I(mode), I(axis), I(dir));
 }
 
-bool VESSEL::MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
+bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
     KvVisual* visual = W().FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
@@ -307,19 +307,19 @@ void VESSEL::UnregisterAnimation() const {
 
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
     const KvObject& v = Obj(handle_);
-    const VECTOR3 g = standin::LocalToGlobal(v.status.arot, local);
-    rel = {v.status.rpos.x + g.x, v.status.rpos.y + g.y, v.status.rpos.z + g.z};
+    const VECTOR3 g = standin::LocalToGlobal(v.status.orient, local);
+    rel = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     RECORD("Local2Rel", handle_, rel, local);
 }
 
 void VESSEL::GlobalRot(const VECTOR3& local, VECTOR3& global) const {
-    global = standin::LocalToGlobal(Obj(handle_).status.arot, local);
+    global = standin::LocalToGlobal(Obj(handle_).status.orient, local);
     RECORD("GlobalRot", handle_, global, local);
 }
 
-OBJHANDLE VESSEL::Create(const char* name, const char* className, const VESSELSTATUS& status) {
+VESSELHANDLE VESSEL::Create(const char* name, const char* className, const VESSELSTATUS& status) {
     standin::World& w = W();
-    OBJHANDLE h = nullptr;
+    VESSELHANDLE h = nullptr;
     if (!w.failCreate) {
         h = w.AddVessel(name ? name : "", className ? className : "", status);
     }
@@ -333,8 +333,8 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
     if (status) {
         KvObject& v = Obj(handle_);
         v.status = *status;
-        v.engineLevel[ENGINE_MAIN] = status->eng_main;
-        if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->fuel, 0.0, 1.0) * v.maxFuelMass;
+        v.engineLevel[ENGINE_MAIN] = status->main_level;
+        if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->propellant, 0.0, 1.0) * v.maxFuelMass;
         ++v.revision;
     }
     RECORD("DefSetState", handle_, Value{}, status ? Value{*status} : Value{});

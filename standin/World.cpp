@@ -60,30 +60,30 @@ void World::Reset() {
     recorder = CallRecorder{};
 }
 
-OBJHANDLE World::AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status) {
+VESSELHANDLE World::AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status) {
     auto v = std::make_unique<KvObject>();
     v->name = name;
     v->className = className;
     v->status = status;
-    v->engineLevel[ENGINE_MAIN] = status.eng_main;
+    v->engineLevel[ENGINE_MAIN] = status.main_level;
     KvObject* raw = v.get();
     known_.insert(raw);
     vessels_.push_back(std::move(v));
     return raw;
 }
 
-KvObject* World::Find(OBJHANDLE h) const {
+KvObject* World::Find(VESSELHANDLE h) const {
     return h && known_.count(h) ? h : nullptr;
 }
 
-OBJHANDLE World::FindByName(const char* name) const {
+VESSELHANDLE World::FindByName(const char* name) const {
     if (!name) return nullptr;
     for (const auto& v : vessels_)
         if (v->name == name) return v.get();
     return nullptr;
 }
 
-VISHANDLE World::CreateVisual(OBJHANDLE owner) {
+VISUALHANDLE World::CreateVisual(VESSELHANDLE owner) {
     auto vis = std::make_unique<KvVisual>();
     vis->owner = owner;
     vis->id = static_cast<unsigned>(visuals_.size()) + 1;
@@ -94,14 +94,14 @@ VISHANDLE World::CreateVisual(OBJHANDLE owner) {
     return raw;
 }
 
-void World::DestroyVisual(VISHANDLE vis) {
+void World::DestroyVisual(VISUALHANDLE vis) {
     KvVisual* v = FindVisual(vis);
     if (!v) return;
     v->alive = false;
     if (KvObject* o = Find(v->owner); o && o->visual == vis) o->visual = nullptr;
 }
 
-KvVisual* World::FindVisual(VISHANDLE vis) const {
+KvVisual* World::FindVisual(VISUALHANDLE vis) const {
     return vis && knownVisuals_.count(vis) && vis->alive ? vis : nullptr;
 }
 

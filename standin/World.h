@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-/// A vessel of the host. OBJHANDLE points at one of these.
+/// A vessel of the host. VESSELHANDLE points at one of these.
 struct KvObject {
     struct Mesh {
         std::string name;
@@ -84,18 +84,18 @@ struct KvObject {
     /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
     unsigned revision = 0;
 
-    VISHANDLE visual = nullptr;  ///< the host's current visual of this vessel
+    VISUALHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     void* hostData = nullptr;    ///< the headless host's own per-vessel data
 
     double Mass() const { return emptyMass + fuelMass; }
     /// A body without a propellant capacity keeps the level it was given.
-    double PropellantLevel() const { return maxFuelMass > 0 ? fuelMass / maxFuelMass : status.fuel; }
+    double PropellantLevel() const { return maxFuelMass > 0 ? fuelMass / maxFuelMass : status.propellant; }
     const Exhaust* FindExhaust(std::uint16_t id) const;
 };
 
 /// A visual: the accumulated pose of every mesh group that was turned.
 struct KvVisual {
-    OBJHANDLE owner = nullptr;
+    VESSELHANDLE owner = nullptr;
     unsigned id = 0;
     bool alive = true;
     std::map<std::pair<int, int>, standin::Pose> groups;  ///< (mesh, group) -> pose
@@ -154,16 +154,16 @@ public:
     /// Removes every vessel and visual; clock, focus, knobs and record start anew.
     void Reset();
 
-    OBJHANDLE AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status = {});
+    VESSELHANDLE AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status = {});
     /// The vessel behind a handle; null for null or an unknown handle.
-    KvObject* Find(OBJHANDLE h) const;
-    OBJHANDLE FindByName(const char* name) const;
+    KvObject* Find(VESSELHANDLE h) const;
+    VESSELHANDLE FindByName(const char* name) const;
     const std::vector<std::unique_ptr<KvObject>>& Vessels() const { return vessels_; }
 
-    VISHANDLE CreateVisual(OBJHANDLE owner);
-    void DestroyVisual(VISHANDLE vis);
+    VISUALHANDLE CreateVisual(VESSELHANDLE owner);
+    void DestroyVisual(VISUALHANDLE vis);
     /// Null for null, an unknown or a destroyed visual.
-    KvVisual* FindVisual(VISHANDLE vis) const;
+    KvVisual* FindVisual(VISUALHANDLE vis) const;
 
     /// A key went down afresh: its next kapiAcceptDelayedKey is accepted.
     void PressKey(int code);
@@ -173,7 +173,7 @@ public:
     double simt = 0;       ///< s
     double simdt = 0.01;   ///< length of the last step, s
     int flightModel = 1;
-    OBJHANDLE focus = nullptr;
+    VESSELHANDLE focus = nullptr;
 
     // Knobs for tests.
     bool refuseDelayedKeys = false;  ///< kapiAcceptDelayedKey answers false
@@ -181,7 +181,7 @@ public:
     unsigned idBase = 0;             ///< added to every exhaust and thruster identifier
 
     /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
-    std::function<void(OBJHANDLE)> onCreate;
+    std::function<void(VESSELHANDLE)> onCreate;
     /// Called with every kapiAcceptDelayedKey answer (the headless host's "key taken").
     std::function<void(int key, bool accepted)> onDelayedKey;
     /// The block being loaded, so that ParseScenarioLine can report against it.

@@ -5,10 +5,10 @@
 
 namespace kelvane {
 
-Mat3 RotationOfAngles(const VECTOR3& arot) {
-    const double ca = std::cos(arot.x), sa = std::sin(arot.x);
-    const double cb = std::cos(arot.y), sb = std::sin(arot.y);
-    const double cc = std::cos(arot.z), sc = std::sin(arot.z);
+Mat3 RotationOfAngles(const VECTOR3& orient) {
+    const double ca = std::cos(orient.x), sa = std::sin(orient.x);
+    const double cb = std::cos(orient.y), sb = std::sin(orient.y);
+    const double cc = std::cos(orient.z), sc = std::sin(orient.z);
     Mat3 r;
     r.m[0][0] = cb * cc, r.m[0][1] = -cb * sc, r.m[0][2] = sb;
     r.m[1][0] = ca * sc + sa * sb * cc, r.m[1][1] = ca * cc - sa * sb * sc, r.m[1][2] = -sa * cb;

@@ -6,7 +6,7 @@
 
 namespace kelvane {
 
-Mat3 RotationOfAngles(const VECTOR3& arot);
+Mat3 RotationOfAngles(const VECTOR3& orient);
 /// The angles of a rotation; b in [-pi/2, pi/2]. Where b is ±pi/2 the third
 /// angle is 0 and the first takes the whole turn about the common axis.
 VECTOR3 AnglesOfRotation(const Mat3& r);

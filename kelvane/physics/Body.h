@@ -13,7 +13,7 @@ namespace kelvane {
 enum class Contact { None, LiftedOff, Landed };
 
 struct Body {
-    OBJHANDLE handle = nullptr;
+    VESSELHANDLE handle = nullptr;
     bool plugin = false;      ///< a module drives it (its parameters come from the module)
     double restHeight = 0;    ///< m, for a body without a plug-in; a plug-in vessel uses its COG elevation
 

@@ -10,9 +10,9 @@
 namespace kelvane {
 
 const Mat3& CurrentRotation(Body& body, const KvObject& object) {
-    if (!SameBits(body.rotationOf, object.status.arot)) {
-        body.rotation = RotationOfAngles(object.status.arot);
-        body.rotationOf = object.status.arot;
+    if (!SameBits(body.rotationOf, object.status.orient)) {
+        body.rotation = RotationOfAngles(object.status.orient);
+        body.rotationOf = object.status.orient;
     }
     return body.rotation;
 }
@@ -38,17 +38,17 @@ double Thrust(KvObject& o, double dt) {
 
 VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
     if (air <= 0) return {0, 0, 0};
-    const double speed = Length(o.status.rvel);
+    const double speed = Length(o.status.vel);
     if (speed <= 0) return {0, 0, 0};
     const double q = 0.5 * SEA_LEVEL_DENSITY * air * speed;
-    const VECTOR3 v = rot.ApplyTransposed(o.status.rvel);
+    const VECTOR3 v = rot.ApplyTransposed(o.status.vel);
     const VECTOR3 local{-q * v.x * o.cw[2] * o.crossSections.x, -q * v.y * o.cw[3] * o.crossSections.y,
                         -q * v.z * (v.z > 0 ? o.cw[0] : o.cw[1]) * o.crossSections.z};
     return rot.Apply(local);
 }
 
 void Spin(Body& b, KvObject& o, double dt) {
-    VECTOR3& w = o.status.vrot;
+    VECTOR3& w = o.status.angvel;
     if (w.x == 0 && w.y == 0 && w.z == 0) return;
     if (!SameBits(b.spinOf, w) || b.spinDt != dt) {
         const double rate = Length(w);
@@ -59,9 +59,9 @@ void Spin(Body& b, KvObject& o, double dt) {
     Mat3 r = CurrentRotation(b, o) * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
     if (++b.spinSteps % 64 == 0) Orthonormalize(r);
-    o.status.arot = AnglesOfRotation(r);
+    o.status.orient = AnglesOfRotation(r);
     b.rotation = r;
-    b.rotationOf = o.status.arot;
+    b.rotationOf = o.status.orient;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void Spin(Body& b, KvObject& o, double dt) {
 void StepBody(Body& b, KvObject& o, double dt) {
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
-    const double r = Length(s.rpos);
+    const double r = Length(s.pos);
     if (!(r == b.airAt)) {
         b.air = AirFraction(r - PLANET_RADIUS);
         b.airAt = r;
@@ -79,12 +79,12 @@ void StepBody(Body& b, KvObject& o, double dt) {
     b.thrust = Thrust(o, dt);
     const double mass = std::max(o.Mass(), 1.0);
     if (r <= 0) return;  // at the centre: nowhere to fall
-    const VECTOR3 up = (1 / r) * s.rpos;
+    const VECTOR3 up = (1 / r) * s.pos;
     const double g = PLANET_GM / (r * r);
 
     if (s.flags & 1u) {
         if (b.thrust * Dot(CurrentRotation(b, o).Column(2), up) <= mass * g) {
-            s.rvel = {0, 0, 0};
+            s.vel = {0, 0, 0};
             return;
         }
         s.flags &= ~1u;
@@ -93,27 +93,27 @@ void StepBody(Body& b, KvObject& o, double dt) {
 
     if (b.plugin && b.thrust > 0) {
         const Mat3 steer = SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
-        s.arot = AnglesOfRotation(steer);
-        s.vrot = {0, 0, 0};
+        s.orient = AnglesOfRotation(steer);
+        s.angvel = {0, 0, 0};
         b.rotation = steer;
-        b.rotationOf = s.arot;
+        b.rotationOf = s.orient;
     } else {
         b.guided = false;
     }
     const Mat3& rot = CurrentRotation(b, o);
     const VECTOR3 accel = (-g) * up + (b.thrust / mass) * rot.Column(2) + (1 / mass) * Drag(o, rot, air);
-    s.rvel = s.rvel + dt * accel;
-    s.rpos = s.rpos + dt * s.rvel;
+    s.vel = s.vel + dt * accel;
+    s.pos = s.pos + dt * s.vel;
     if (!b.guided) Spin(b, o, dt);
 
     const double rest = RestHeight(b, o);
-    const double rNew = Length(s.rpos);
-    if (rNew - PLANET_RADIUS < rest && Dot(s.rvel, s.rpos) < 0) {
+    const double rNew = Length(s.pos);
+    if (rNew - PLANET_RADIUS < rest && Dot(s.vel, s.pos) < 0) {
         b.contact = Contact::Landed;
-        b.contactSpeed = Length(s.rvel);
-        s.rpos = ((PLANET_RADIUS + rest) / rNew) * s.rpos;
-        s.rvel = {0, 0, 0};
-        s.vrot = {0, 0, 0};
+        b.contactSpeed = Length(s.vel);
+        s.pos = ((PLANET_RADIUS + rest) / rNew) * s.pos;
+        s.vel = {0, 0, 0};
+        s.angvel = {0, 0, 0};
         s.flags |= 1u;
     }
 }

@@ -23,10 +23,10 @@ double ProgrammeElevation(double h, double vUp, double vSide, double r, double t
 }
 
 Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& s, const Mat3& current, double thrustPerMass) {
-    const double r = Length(s.rpos);
-    const VECTOR3 up = (1 / r) * s.rpos;
-    const double vUp = Dot(s.rvel, up);
-    const VECTOR3 side = s.rvel - vUp * up;
+    const double r = Length(s.pos);
+    const VECTOR3 up = (1 / r) * s.pos;
+    const double vUp = Dot(s.vel, up);
+    const VECTOR3 side = s.vel - vUp * up;
     const double vSide = Length(side);
     if (!body.guided) {
         VECTOR3 downrange;

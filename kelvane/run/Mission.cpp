@@ -62,7 +62,7 @@ void Mission::ExitInstances() {
 
 std::string Mission::Where(int line) const { return script_.path + ":" + std::to_string(line); }
 
-HostVessel* Mission::HostOf(OBJHANDLE h) const {
+HostVessel* Mission::HostOf(VESSELHANDLE h) const {
     KvObject* o = world_.Find(h);
     return o ? static_cast<HostVessel*>(o->hostData) : nullptr;
 }
@@ -79,7 +79,7 @@ bool Mission::StartTrace(const std::string& path, std::string& error) {
     return true;
 }
 
-HostVessel& Mission::Attach(OBJHANDLE h, std::string& error) {
+HostVessel& Mission::Attach(VESSELHANDLE h, std::string& error) {
     auto owned = std::make_unique<HostVessel>();
     HostVessel& v = *owned;
     v.object = world_.Find(h);
@@ -105,7 +105,7 @@ HostVessel& Mission::Attach(OBJHANDLE h, std::string& error) {
         const BodyClass& c = FindBodyClass(o.className);
         o.emptyMass = c.emptyMass;
         o.maxFuelMass = c.propellant;
-        o.fuelMass = c.propellant * std::clamp(o.status.fuel, 0.0, 1.0);
+        o.fuelMass = c.propellant * std::clamp(o.status.propellant, 0.0, 1.0);
         o.size = c.size;
         std::copy(std::begin(c.cw), std::end(c.cw), o.cw);
         o.crossSections = c.crossSections;
@@ -115,7 +115,7 @@ HostVessel& Mission::Attach(OBJHANDLE h, std::string& error) {
 }
 
 bool Mission::LoadVessel(const ScenarioFile& file, const VesselBlock& block, std::string& error) {
-    const OBJHANDLE h = world_.AddVessel(block.name, block.className);
+    const VESSELHANDLE h = world_.AddVessel(block.name, block.className);
     std::string problem;
     HostVessel& v = Attach(h, problem);
     if (!problem.empty()) {
@@ -155,18 +155,18 @@ bool Mission::LoadVessel(const ScenarioFile& file, const VesselBlock& block, std
     // What the block said of the host's own lines, now that the module's
     // set-up has given the vessel its propellant capacity.
     if (scn.seen & standin::LINE_STATUS) o.status.flags = (o.status.flags & ~1u) | (status.flags & 1u);
-    if (scn.seen & standin::LINE_POS) o.status.rpos = status.rpos;
-    if (scn.seen & standin::LINE_VEL) o.status.rvel = status.rvel;
-    if (scn.seen & standin::LINE_ORIENT) o.status.arot = status.arot;
-    if (scn.seen & standin::LINE_ANGVEL) o.status.vrot = status.vrot;
+    if (scn.seen & standin::LINE_POS) o.status.pos = status.pos;
+    if (scn.seen & standin::LINE_VEL) o.status.vel = status.vel;
+    if (scn.seen & standin::LINE_ORIENT) o.status.orient = status.orient;
+    if (scn.seen & standin::LINE_ANGVEL) o.status.angvel = status.angvel;
     if (scn.seen & standin::LINE_PROPELLANT) {
-        const double level = std::clamp(status.fuel, 0.0, 1.0);
-        o.status.fuel = level;
+        const double level = std::clamp(status.propellant, 0.0, 1.0);
+        o.status.propellant = level;
         if (o.maxFuelMass > 0) o.fuelMass = level * o.maxFuelMass;
     }
     if (scn.seen & standin::LINE_THROTTLE) {
-        o.engineLevel[ENGINE_MAIN] = std::clamp(status.eng_main, 0.0, 1.0);
-        o.status.eng_main = o.engineLevel[ENGINE_MAIN];
+        o.engineLevel[ENGINE_MAIN] = std::clamp(status.main_level, 0.0, 1.0);
+        o.status.main_level = o.engineLevel[ENGINE_MAIN];
     }
     v.seenRevision = o.revision;
     timeline_.Add(0, o.name,
@@ -187,7 +187,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     world_.simt = 0;
     world_.simdt = dt_;
     world_.flightModel = settings_.flightModel;
-    world_.onCreate = [this](OBJHANDLE h) { OnCreate(h); };
+    world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
     world_.onDelayedKey = [this](int key, bool accepted) {
         if (accepted) keysTaken_.push_back(key);
     };
@@ -215,7 +215,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     return true;
 }
 
-void Mission::OnCreate(OBJHANDLE h) {
+void Mission::OnCreate(VESSELHANDLE h) {
     std::string problem;
     HostVessel& v = Attach(h, problem);
     if (!problem.empty() && pendingError_.empty()) pendingError_ = "creating '" + v.Name() + "': " + problem;
@@ -230,7 +230,7 @@ void Mission::OnCreate(OBJHANDLE h) {
 
 void Mission::ShowVisual(HostVessel& v) {
     if (!v.plugin || v.object->visual) return;
-    VISHANDLE vis = world_.CreateVisual(v.object);
+    VISUALHANDLE vis = world_.CreateVisual(v.object);
     v.visualMeshRevision = v.object->meshRevision;
     HostVessel* was = current_;
     current_ = &v;
@@ -239,7 +239,7 @@ void Mission::ShowVisual(HostVessel& v) {
 }
 
 void Mission::DropVisual(HostVessel& v) {
-    VISHANDLE vis = v.object->visual;
+    VISUALHANDLE vis = v.object->visual;
     if (!v.plugin || !vis) return;
     HostVessel* was = current_;
     current_ = &v;
@@ -277,7 +277,7 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
     switch (e.kind) {
         case EventKind::Throttle:
             f->object->engineLevel[ENGINE_MAIN] = e.level;
-            f->object->status.eng_main = e.level;
+            f->object->status.main_level = e.level;
             timeline_.Add(t, f->Name(), "throttle " + standin::FormatDouble(e.level));
             break;
         case EventKind::Key:
@@ -435,8 +435,8 @@ void Mission::Observe(bool eventsApplied) {
             if (const HostVessel* c = HostOf(v.creator)) {
                 const VESSELSTATUS& a = v.object->status;
                 const VESSELSTATUS& b = c->object->status;
-                text = "placed " + Fixed(Length(a.rpos - b.rpos), 1) + " m from " + c->Name() + ", moving off at " +
-                       Fixed(Length(a.rvel - b.rvel), 2) + " m/s";
+                text = "placed " + Fixed(Length(a.pos - b.pos), 1) + " m from " + c->Name() + ", moving off at " +
+                       Fixed(Length(a.vel - b.vel), 2) + " m/s";
             }
             timeline_.Add(t, v.Name(), text);
         }
@@ -458,7 +458,7 @@ void Mission::Sample() {
     const double t = Time();
     for (const auto& v : vessels_) {
         const KvObject& o = *v->object;
-        samples_.push_back({t, o.name, Length(o.status.rpos) - PLANET_RADIUS, Length(o.status.rvel), o.Mass(),
+        samples_.push_back({t, o.name, Length(o.status.pos) - PLANET_RADIUS, Length(o.status.vel), o.Mass(),
                             v->body.thrust, o.fuelMass, v->plugin ? v->watch.Config() : -1});
     }
 }
@@ -520,8 +520,8 @@ std::string Mission::Summary() const {
                     standin::FormatDouble(dt_) + " s, " + std::to_string(vessels_.size()) + " vessels";
     if (!vessels_.empty()) {
         const KvObject& o = *vessels_.front()->object;
-        s += "; " + o.name + " at " + Fixed((Length(o.status.rpos) - PLANET_RADIUS) / 1000, 1) + " km, " +
-             Fixed(Length(o.status.rvel), 1) + " m/s";
+        s += "; " + o.name + " at " + Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " +
+             Fixed(Length(o.status.vel), 1) + " m/s";
     }
     s += "; " + std::to_string(timeline_.Lines()) + " timeline lines";
     if (traceLines_ > 0) s += ", " + std::to_string(traceLines_) + " calls traced";

@@ -39,7 +39,7 @@ struct HostVessel {
     ModuleWatch watch;
     unsigned seenRevision = 0;
     unsigned visualMeshRevision = 0;
-    OBJHANDLE creator = nullptr;  ///< the vessel whose step created it
+    VESSELHANDLE creator = nullptr;  ///< the vessel whose step created it
     bool touched = false;         ///< created something or took keys in this frame
     const std::string& Name() const { return object->name; }
 };
@@ -86,10 +86,10 @@ public:
     std::string Summary() const;
 
 private:
-    HostVessel& Attach(OBJHANDLE h, std::string& error);
+    HostVessel& Attach(VESSELHANDLE h, std::string& error);
     void ExitInstances();
     bool LoadVessel(const ScenarioFile& file, const VesselBlock& block, std::string& error);
-    void OnCreate(OBJHANDLE h);
+    void OnCreate(VESSELHANDLE h);
     bool ApplyEvent(const Event& e, std::string& error);
     void OfferKeys(const KeyChord* single, const std::string& text, bool held);
     void ShowVisual(HostVessel& v);
@@ -97,7 +97,7 @@ private:
     void Observe(bool eventsApplied);
     void Snapshot(HostVessel& v);
     void Sample();
-    HostVessel* HostOf(OBJHANDLE h) const;
+    HostVessel* HostOf(VESSELHANDLE h) const;
     std::string Where(int line) const;
 
     standin::World& world_;
@@ -119,7 +119,7 @@ private:
     KeyChord heldChord_;  ///< every held key together, offered once a frame
 
     HostVessel* current_ = nullptr;  ///< whose callback runs
-    OBJHANDLE lastFocus_ = nullptr;
+    VESSELHANDLE lastFocus_ = nullptr;
     std::string pendingError_;
     std::vector<int> keysTaken_;
     std::vector<HostVessel*> createdThisFrame_;

@@ -33,7 +33,7 @@ void AppendVec(std::string& out, const VECTOR3& v) {
     out += ']';
 }
 
-void AppendVesselName(std::string& out, OBJHANDLE h) {
+void AppendVesselName(std::string& out, VESSELHANDLE h) {
     if (KvObject* v = standin::World::Get().Find(h)) {
         AppendJsonString(out, v->name);
     } else {
@@ -50,20 +50,20 @@ struct ValueJson {
     void operator()(const std::string& s) const { AppendJsonString(out, s); }
     void operator()(const VECTOR3& v) const { AppendVec(out, v); }
     void operator()(const VESSELSTATUS& s) const {
-        out += "{\"rpos\":";
-        AppendVec(out, s.rpos);
-        out += ",\"rvel\":";
-        AppendVec(out, s.rvel);
-        out += ",\"vrot\":";
-        AppendVec(out, s.vrot);
-        out += ",\"arot\":";
-        AppendVec(out, s.arot);
-        out += ",\"fuel\":";
-        AppendJsonDouble(out, s.fuel);
-        out += ",\"eng_main\":";
-        AppendJsonDouble(out, s.eng_main);
-        out += ",\"eng_next\":";
-        AppendJsonDouble(out, s.eng_next);
+        out += "{\"pos\":";
+        AppendVec(out, s.pos);
+        out += ",\"vel\":";
+        AppendVec(out, s.vel);
+        out += ",\"angvel\":";
+        AppendVec(out, s.angvel);
+        out += ",\"orient\":";
+        AppendVec(out, s.orient);
+        out += ",\"propellant\":";
+        AppendJsonDouble(out, s.propellant);
+        out += ",\"main_level\":";
+        AppendJsonDouble(out, s.main_level);
+        out += ",\"next_level\":";
+        AppendJsonDouble(out, s.next_level);
         out += ",\"flags\":";
         AppendInt(out, s.flags);
         out += '}';

@@ -62,13 +62,13 @@ private:
 std::string Sequence::AddShuttle() {
     VESSELSTATUS vs{};
     if (r_.Chance(0.5)) {
-        vs.rpos = {6371000.0 + r_.Real(0, 10), r_.Real(-1e5, 1e5), r_.Real(-1e5, 1e5)};
+        vs.pos = {6371000.0 + r_.Real(0, 10), r_.Real(-1e5, 1e5), r_.Real(-1e5, 1e5)};
         vs.flags = 1;
     } else {
-        vs.rpos = {r_.Real(-7e6, 7e6), r_.Real(-7e6, 7e6), r_.Real(-7e6, 7e6)};
-        vs.rvel = {r_.Real(-8e3, 8e3), r_.Real(-8e3, 8e3), r_.Real(-8e3, 8e3)};
+        vs.pos = {r_.Real(-7e6, 7e6), r_.Real(-7e6, 7e6), r_.Real(-7e6, 7e6)};
+        vs.vel = {r_.Real(-8e3, 8e3), r_.Real(-8e3, 8e3), r_.Real(-8e3, 8e3)};
     }
-    vs.arot = {r_.Real(-3.14, 3.14), r_.Real(-3.14, 3.14), r_.Real(-3.14, 3.14)};
+    vs.orient = {r_.Real(-3.14, 3.14), r_.Real(-3.14, 3.14), r_.Real(-3.14, 3.14)};
     const int number = added_++;
     const std::string name = NAMES[static_cast<std::size_t>(number) % NAMES.size()] +
                              (number >= static_cast<int>(NAMES.size()) ? std::to_string(number) : "");
@@ -129,7 +129,7 @@ void Sequence::Visual() {
             P().visualCreated(v.instance, v.visual, r_.Int(2, 3));
             break;
         case 1: {  // destroyed, then told again about the same, dead handle
-            VISHANDLE dead = v.visual;
+            VISUALHANDLE dead = v.visual;
             At("kvcVisualDestroyed of " + v.Name());
             h_.HideVisual(v, r_.Int(0, 2));
             At("kvcVisualDestroyed of " + v.Name() + " a second time");

@@ -14,7 +14,7 @@ Harness::~Harness() {
 }
 
 HostedVessel* Harness::Add(const std::string& name, const VESSELSTATUS& status) {
-    OBJHANDLE h = world.AddVessel(name, plugin.className, status);
+    VESSELHANDLE h = world.AddVessel(name, plugin.className, status);
     VESSEL* instance = plugin.init(h, world.flightModel);
     if (!instance) return nullptr;
     plugin.setClassCaps(instance, nullptr);
@@ -40,7 +40,7 @@ void Harness::Load(HostedVessel& v, const Lines& block) {
     plugin.loadState(v.instance, scn.Handle(), &status);
     world.loading = nullptr;
     v.object->status = status;
-    v.object->engineLevel[ENGINE_MAIN] = status.eng_main;
+    v.object->engineLevel[ENGINE_MAIN] = status.main_level;
 }
 
 Lines Harness::Save(HostedVessel& v) {

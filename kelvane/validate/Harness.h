@@ -19,7 +19,7 @@ using Lines = std::vector<std::string>;
 struct HostedVessel {
     KvObject* object = nullptr;
     VESSEL* instance = nullptr;
-    VISHANDLE visual = nullptr;
+    VISUALHANDLE visual = nullptr;
     const std::string& Name() const { return object->name; }
 };
 

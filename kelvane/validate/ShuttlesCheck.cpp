@@ -41,10 +41,10 @@ VESSELSTATUS Start(bool orbit, int k, Random& r) {
     VESSELSTATUS vs{};
     const double angle = orbit ? 2.1 * k : 0.03 * k;
     const double radius = orbit ? 6671000.0 : 6371010.0;
-    vs.rpos = {radius * std::cos(angle), radius * std::sin(angle) * 0.6, radius * std::sin(angle) * 0.8};
-    if (orbit) vs.rvel = {-7730 * std::sin(angle), 7730 * std::cos(angle) * 0.6, 7730 * std::cos(angle) * 0.8};
+    vs.pos = {radius * std::cos(angle), radius * std::sin(angle) * 0.6, radius * std::sin(angle) * 0.8};
+    if (orbit) vs.vel = {-7730 * std::sin(angle), 7730 * std::cos(angle) * 0.6, 7730 * std::cos(angle) * 0.8};
     else vs.flags = 1;
-    vs.arot = {r.Real(-3.14, 3.14), r.Real(-1.5, 1.5), r.Real(-3.14, 3.14)};
+    vs.orient = {r.Real(-3.14, 3.14), r.Real(-1.5, 1.5), r.Real(-3.14, 3.14)};
     return vs;
 }
 
@@ -84,14 +84,14 @@ std::string Fly(const Context& c, std::uint64_t seed) {
             HostedVessel& v = *shuttles[k];
             const Plan& p = plans[k];
             c.At(seed, ("keys of " + v.Name()).c_str());
-            if (f == p.ignition) v.object->engineLevel[ENGINE_MAIN] = v.object->status.eng_main = 1;
+            if (f == p.ignition) v.object->engineLevel[ENGINE_MAIN] = v.object->status.main_level = 1;
             if (f == p.boosters || f == p.tank || f == p.payload) h.Press(v, {KEY_J});
             if (f == p.eva) h.Press(v, {KEY_E});
         }
         // The host's physics, as far as placement needs it: everything coasts.
         for (const auto& o : h.world.Vessels()) {
             VESSELSTATUS& s = o->status;
-            s.rpos = {s.rpos.x + s.rvel.x * DT, s.rpos.y + s.rvel.y * DT, s.rpos.z + s.rvel.z * DT};
+            s.pos = {s.pos.x + s.vel.x * DT, s.pos.y + s.vel.y * DT, s.pos.z + s.vel.z * DT};
         }
         for (HostedVessel* v : shuttles) {
             c.At(seed, ("kvcTimestep of " + v->Name()).c_str());
@@ -112,19 +112,19 @@ std::string Fly(const Context& c, std::uint64_t seed) {
             if (count == 0) return where + ": " + name + " was never created";
             if (count > 1) return where + ": " + name + " was created " + std::to_string(count) + " times";
             const KvObject& spawned = *h.world.FindByName(name.c_str());
-            const double d = Distance(spawned.status.rpos, shuttle.status.rpos);
+            const double d = Distance(spawned.status.pos, shuttle.status.pos);
             if (!(d <= BESIDE)) {
                 std::string nearest;
                 double best = std::numeric_limits<double>::infinity();
                 for (HostedVessel* other : shuttles) {
-                    const double od = Distance(spawned.status.rpos, other->object->status.rpos);
+                    const double od = Distance(spawned.status.pos, other->object->status.pos);
                     if (od < best) best = od, nearest = other->Name();
                 }
                 return where + ": " + name + " ended " + Metres(d) + " from " + v->Name() +
                        (nearest != v->Name() ? ", " + Metres(best) + " from " + nearest : "");
             }
             // Payload and crew start on the shuttle's centre; placed, they have left it.
-            if (std::string(suffix) == "-Sat" && Distance(spawned.status.rvel, shuttle.status.rvel) < 0.5)
+            if (std::string(suffix) == "-Sat" && Distance(spawned.status.vel, shuttle.status.vel) < 0.5)
                 return where + ": " + name + " was never placed: it still moves with " + v->Name();
             if (std::string(suffix) == "-MMU" && d < 1)
                 return where + ": " + name + " was never placed: it sits on " + v->Name() + "'s centre";

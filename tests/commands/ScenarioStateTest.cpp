@@ -217,7 +217,7 @@ TEST_F(Scenario, OddLinesLoadByPrefixFormatAndOrder) {
              EXPECT_EQ(Arg<std::string>(host[0], 0), "POS 1 2 3");
              EXPECT_EQ(Arg<std::string>(host[1], 0), "PROPELLANT 0.5");
              EXPECT_EQ(Arg<std::string>(host[2], 0), "WHATEVER");
-             EXPECT_EQ(status.rpos, (VECTOR3{1, 2, 3}));
+             EXPECT_EQ(status.pos, (VECTOR3{1, 2, 3}));
          }},
         {"angles in radians, numbers in any form formatted input reads",
          {"ARM_SH_P 1e-1", "ARM_SH_Y +2.5", "ARM_EL_P -0x1p-2", "ARM_WR_P .5", "ARM_WR_Y 7.", "ARM_WR_R\t-3"},

@@ -16,7 +16,7 @@ TEST_F(Frame, VisualCreatedWithACountAboveOneChangesNothing) {
         auto& s = NewShuttle();
         s.doorProcShown = 0.25;
         s.gearProcShown = 0.5;
-        VISHANDLE vis = world.CreateVisual(s.GetHandle());
+        VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
         kvcVisualCreated(&s, vis, count);
         EXPECT_EQ(s.visual, nullptr) << count;
         EXPECT_EQ(s.doorProcShown, 0.25) << count;
@@ -29,7 +29,7 @@ TEST_F(Frame, VisualCreatedWithACountOfOneOrLessStoresTheHandle) {
     for (int count : {1, 0, -1, -100}) {
         auto& s = NewShuttle();
         s.doorProcShown = 0.25;
-        VISHANDLE vis = world.CreateVisual(s.GetHandle());
+        VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
         kvcVisualCreated(&s, vis, count);
         EXPECT_EQ(s.visual, vis) << count;
         EXPECT_EQ(s.doorProcShown, s.doorProc) << count;
@@ -38,7 +38,7 @@ TEST_F(Frame, VisualCreatedWithACountOfOneOrLessStoresTheHandle) {
 
 TEST_F(Frame, VisualDestroyedClearsTheHandleWhateverItIsGiven) {
     auto& s = NewShuttle();
-    VISHANDLE vis = world.CreateVisual(s.GetHandle());
+    VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
     kvcVisualCreated(&s, vis, 1);
     kvcVisualDestroyed(&s, nullptr, 7);
     EXPECT_EQ(s.visual, nullptr);

@@ -33,7 +33,7 @@ TEST_F(PluginLoad, CreatesAnInstanceWithItsCreationValuesAndDestroysIt) {
     auto exit = Find<decltype(&kvcExit)>("kvcExit");
     ASSERT_TRUE(init && exit);
 
-    OBJHANDLE h = world.AddVessel("Kite", "Corvanta");
+    VESSELHANDLE h = world.AddVessel("Kite", "Corvanta");
     VESSEL* v = init(h, 1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->GetHandle(), h);

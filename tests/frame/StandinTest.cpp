@@ -21,7 +21,7 @@ TEST_F(Standin, GettersAnswerWhatTheLastSetterGave) {
 }
 
 TEST_F(Standin, RecordsEveryCallInOrderWithArgumentsAndResult) {
-    OBJHANDLE h = world.AddVessel("Kite", "Corvanta");
+    VESSELHANDLE h = world.AddVessel("Kite", "Corvanta");
     VESSEL v(h, 1);
     v.SetSize(30);
     VECTOR3 ofs{1, 2, 3};
@@ -36,9 +36,9 @@ TEST_F(Standin, RecordsEveryCallInOrderWithArgumentsAndResult) {
 }
 
 TEST_F(Standin, RotationsAccumulatePerMeshGroup) {
-    OBJHANDLE h = world.AddVessel("Kite", "Corvanta");
+    VESSELHANDLE h = world.AddVessel("Kite", "Corvanta");
     VESSEL v(h, 1);
-    VISHANDLE vis = world.CreateVisual(h);
+    VISUALHANDLE vis = world.CreateVisual(h);
     MESHGROUP_TRANSFORM mt{{-2.8, 1.35, 0}, {0, 0, 1}, 0.5f, 0, 91, TRANSFORM_ROTATE};
     v.MeshgroupTransform(vis, mt);
     v.MeshgroupTransform(vis, mt);

@@ -57,7 +57,7 @@ public:
     }
 
     standin::World& world;
-    OBJHANDLE handle = nullptr;
+    VESSELHANDLE handle = nullptr;
     VESSEL* vessel = nullptr;
 };
 

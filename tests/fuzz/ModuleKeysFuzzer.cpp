@@ -39,7 +39,7 @@ static_assert(std::size(STEP_LENGTHS) == 16);
 
 struct Session {
     fuzz::FreshShuttle host;
-    std::vector<VISHANDLE> visuals;  ///< alive, oldest first
+    std::vector<VISUALHANDLE> visuals;  ///< alive, oldest first
     static constexpr int MAX_SAVES = 4;
     int saves = 0;
 

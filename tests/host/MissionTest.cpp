@@ -181,7 +181,7 @@ TEST_F(Mission, VesselsOfOneClassShareThePlugInWithAnInstanceEach) {
     EXPECT_EQ(v[0]->object->visual != nullptr, true);  // the focus, the first plug-in vessel
     EXPECT_EQ(v[1]->object->visual, nullptr);
     ASSERT_TRUE(m.RunUntil(1, nullptr, error)) << error;
-    EXPECT_LT(v[2]->object->status.rpos.z, 7000000);  // falls
+    EXPECT_LT(v[2]->object->status.pos.z, 7000000);  // falls
 }
 
 // A run that fails leaves none of its output files behind, not even a temporary one.

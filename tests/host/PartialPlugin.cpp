@@ -1,4 +1,4 @@
 // A plug-in that lacks all but its first callback.
 #include "host/ModuleCallbacks.h"
 
-VESSEL* kvcInit(OBJHANDLE, int) { return nullptr; }
+VESSEL* kvcInit(VESSELHANDLE, int) { return nullptr; }

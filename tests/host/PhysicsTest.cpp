@@ -28,16 +28,16 @@ TEST(Attitude, AnglesAndRotationAgreeWithTheHostFrameBothWays) {
     std::uniform_real_distribution<double> angle(-3.14159, 3.14159);
     std::vector<VECTOR3> cases = {{0.3, 1.5707963267948966, -0.2}, {-1, -1.5707963267948966, 2}, {0, 0, 0}};
     for (int i = 0; i < 200; ++i) cases.push_back({angle(rng), angle(rng) / 2, angle(rng)});
-    for (const VECTOR3& arot : cases) {
-        const Mat3 r = kelvane::RotationOfAngles(arot);
+    for (const VECTOR3& orient : cases) {
+        const Mat3 r = kelvane::RotationOfAngles(orient);
         for (const VECTOR3& v : {VECTOR3{1, 0, 0}, VECTOR3{0, 1, 0}, VECTOR3{0.3, -2, 5}}) {
-            const VECTOR3 a = r.Apply(v), b = standin::LocalToGlobal(arot, v);
+            const VECTOR3 a = r.Apply(v), b = standin::LocalToGlobal(orient, v);
             EXPECT_NEAR(a.x, b.x, 1e-12);
             EXPECT_NEAR(a.y, b.y, 1e-12);
             EXPECT_NEAR(a.z, b.z, 1e-12);
         }
         EXPECT_LT(MaxDiff(kelvane::RotationOfAngles(kelvane::AnglesOfRotation(r)), r), 1e-9)
-            << arot.x << " " << arot.y << " " << arot.z;
+            << orient.x << " " << orient.y << " " << orient.z;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(Attitude, AnglesOfTurnsAboutOneAxisAreTheLibrarysBits) {
         cases.push_back({-0.0, 0, t});
     }
     std::vector<Mat3> turns;
-    for (const VECTOR3& arot : cases) turns.push_back(kelvane::RotationOfAngles(arot));
+    for (const VECTOR3& orient : cases) turns.push_back(kelvane::RotationOfAngles(orient));
     // Exact half turns about x, y and z, as a product of spins can leave them.
     for (const VECTOR3& d : {VECTOR3{1, -1, -1}, VECTOR3{-1, 1, -1}, VECTOR3{-1, -1, 1}}) {
         Mat3 r;
@@ -91,15 +91,15 @@ struct Fixture {
 TEST(Physics, ACircularOrbitStaysBoundedOrbitAfterOrbit) {
     Fixture f;
     const double r = kelvane::PLANET_RADIUS + 300000, v = std::sqrt(kelvane::PLANET_GM / r), dt = 0.1;
-    f.object.status.rpos = {0, 0, r};
-    f.object.status.rvel = {0, -v, 0};
+    f.object.status.pos = {0, 0, r};
+    f.object.status.vel = {0, -v, 0};
     const int perOrbit = static_cast<int>(2 * 3.141592653589793 * r / v / dt);
     double range[2];
     for (double& width : range) {
         double lo = r, hi = r;
         for (int i = 0; i < perOrbit; ++i) {
             kelvane::StepBody(f.body, f.object, dt);
-            const double now = kelvane::Length(f.object.status.rpos);
+            const double now = kelvane::Length(f.object.status.pos);
             lo = std::min(lo, now), hi = std::max(hi, now);
         }
         width = hi - lo;
@@ -114,17 +114,17 @@ TEST(Physics, ALandedBodyStaysUntilItsThrustExceedsItsWeight) {
     f.body.plugin = true;
     f.object.cogElev = 10;
     f.object.status.flags = 1;
-    f.object.status.rpos = {0, 0, kelvane::PLANET_RADIUS + 10};
+    f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 10};
     const double weight = 1000 * kelvane::PLANET_GM / std::pow(kelvane::PLANET_RADIUS + 10, 2);
     f.object.thrustMod = 0.99 * weight;
     kelvane::StepBody(f.body, f.object, 0.01);
-    EXPECT_EQ(f.object.status.rpos.z, kelvane::PLANET_RADIUS + 10);
+    EXPECT_EQ(f.object.status.pos.z, kelvane::PLANET_RADIUS + 10);
     EXPECT_EQ(f.body.contact, kelvane::Contact::None);
     EXPECT_NEAR(f.object.atmPressure, kelvane::SEA_LEVEL_PRESSURE * std::exp(-10 / kelvane::SCALE_HEIGHT), 1e-6);
     f.object.thrustMod = 1.01 * weight;
     kelvane::StepBody(f.body, f.object, 0.01);
     EXPECT_EQ(f.body.contact, kelvane::Contact::LiftedOff);
-    EXPECT_GT(f.object.status.rpos.z, kelvane::PLANET_RADIUS + 10);
+    EXPECT_GT(f.object.status.pos.z, kelvane::PLANET_RADIUS + 10);
     EXPECT_EQ(f.object.status.flags & 1u, 0u);
 }
 
@@ -134,7 +134,7 @@ TEST(Physics, PressureFollowsABodyAtRestThatIsMovedElsewhere) {
     Fixture f;
     f.object.status.flags = 1;
     for (double h : {10.0, 10.0, 5000.0, 250000.0, 10.0}) {
-        f.object.status.rpos = {0, kelvane::PLANET_RADIUS + h, 0};
+        f.object.status.pos = {0, kelvane::PLANET_RADIUS + h, 0};
         kelvane::StepBody(f.body, f.object, 0.01);
         EXPECT_EQ(f.object.atmPressure, kelvane::SEA_LEVEL_PRESSURE * kelvane::AirFraction(h)) << h;
     }
@@ -142,7 +142,7 @@ TEST(Physics, PressureFollowsABodyAtRestThatIsMovedElsewhere) {
 
 TEST(Physics, MainEnginesBurnLevelTimesThrustOverIspAndTheModifierNothing) {
     Fixture f;
-    f.object.status.rpos = {0, 0, kelvane::PLANET_RADIUS + 500000};
+    f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
     f.object.maxThrust[ENGINE_MAIN] = 50000;
     f.object.isp = 5000;
     f.object.maxFuelMass = f.object.fuelMass = 1000;
@@ -155,24 +155,24 @@ TEST(Physics, MainEnginesBurnLevelTimesThrustOverIspAndTheModifierNothing) {
 
 TEST(Physics, AFallingBodyLandsAtItsRestHeightAndStops) {
     Fixture f;
-    f.object.status.rpos = {kelvane::PLANET_RADIUS + 3, 0, 0};
-    f.object.status.rvel = {-50, 0, 0};
-    f.object.status.vrot = {0.1, 0, 0};
+    f.object.status.pos = {kelvane::PLANET_RADIUS + 3, 0, 0};
+    f.object.status.vel = {-50, 0, 0};
+    f.object.status.angvel = {0.1, 0, 0};
     kelvane::StepBody(f.body, f.object, 0.1);
     EXPECT_EQ(f.body.contact, kelvane::Contact::Landed);
     EXPECT_NEAR(f.body.contactSpeed, 50, 1);
-    EXPECT_DOUBLE_EQ(f.object.status.rpos.x, kelvane::PLANET_RADIUS + 2);
+    EXPECT_DOUBLE_EQ(f.object.status.pos.x, kelvane::PLANET_RADIUS + 2);
     EXPECT_EQ(f.object.status.flags & 1u, 1u);
-    EXPECT_EQ(kelvane::Length(f.object.status.rvel), 0);
+    EXPECT_EQ(kelvane::Length(f.object.status.vel), 0);
 }
 
 TEST(Physics, ASpinningBodyTurnsAtItsAngularVelocity) {
     Fixture f;
-    f.object.status.rpos = {0, 0, kelvane::PLANET_RADIUS + 500000};
-    f.object.status.vrot = {0, 0, 0.5};  // about its nose
+    f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
+    f.object.status.angvel = {0, 0, 0.5};  // about its nose
     for (int i = 0; i < 100; ++i) kelvane::StepBody(f.body, f.object, 0.01);
-    EXPECT_NEAR(f.object.status.arot.z, 0.5, 1e-9);
-    EXPECT_NEAR(f.object.status.arot.x, 0, 1e-12);
+    EXPECT_NEAR(f.object.status.orient.z, 0.5, 1e-9);
+    EXPECT_NEAR(f.object.status.orient.x, 0, 1e-12);
 }
 
 TEST(PitchProgramme, RisesVerticallyThenLevelsOffWithAltitude) {

@@ -60,8 +60,8 @@ TEST_F(Trace, ShortRunTracesEveryModuleCallAsOneObjectALine) {
     EXPECT_EQ((*create)["args"][1], "Velmora_MMU");
     EXPECT_EQ((*create)["ret"], "Kite-MMU");
     const auto& s = (*status)["ret"];
-    for (const char* field : {"rpos", "rvel", "vrot", "arot"}) EXPECT_EQ(s[field].size(), 3u) << field;
-    for (const char* field : {"fuel", "eng_main", "eng_next", "flags"}) EXPECT_TRUE(s[field].is_number()) << field;
+    for (const char* field : {"pos", "vel", "angvel", "orient"}) EXPECT_EQ(s[field].size(), 3u) << field;
+    for (const char* field : {"propellant", "main_level", "next_level", "flags"}) EXPECT_TRUE(s[field].is_number()) << field;
 
     // Every number outside a string reads back to the text it was printed as.
     const std::string numbers = std::regex_replace(text, std::regex(R"("(?:[^"\\]|\\.)*")"), "\"\"");

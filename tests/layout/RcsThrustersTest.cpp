@@ -119,11 +119,11 @@ TEST_F(Rcs, EveryEntryAgreesWithThrustAndMoment) {
         for (const auto& m : t.modes) {
             ASSERT_TRUE(m.axis >= 0 && m.axis <= 2 && (m.dir == 0 || m.dir == 1)) << "thruster " << i + 1;
             const double want = m.dir == 0 ? 1 : -1;
-            if (m.mode == ATTMODE_LIN) {
+            if (m.mode == ATTITUDE_TRANSLATION) {
                 // Along the axis, not merely with a share of it.
                 EXPECT_GT(want * Component(thrust, m.axis), 0.9 * magnitude) << "thruster " << i + 1;
             } else {
-                ASSERT_EQ(m.mode, ATTMODE_ROT) << "thruster " << i + 1;
+                ASSERT_EQ(m.mode, ATTITUDE_ROTATION) << "thruster " << i + 1;
                 const VECTOR3 moment = Cross(t.pos, thrust);
                 VECTOR3 spin{0, 0, 0};
                 (m.axis == 0 ? spin.x : m.axis == 1 ? spin.y : spin.z) = Component(moment, m.axis);

@@ -35,16 +35,16 @@ protected:
     }
 
     /// A visual never posed before, given one ApplyArmTransforms.
-    VISHANDLE PosedOnce(ShuttleVessel& s) {
-        VISHANDLE kept = s.visual;
+    VISUALHANDLE PosedOnce(ShuttleVessel& s) {
+        VISUALHANDLE kept = s.visual;
         s.visual = world.CreateVisual(s.GetHandle());
         s.ApplyArmTransforms();
-        VISHANDLE once = s.visual;
+        VISUALHANDLE once = s.visual;
         s.visual = kept;
         return once;
     }
 
-    void ExpectSamePose(const ShuttleVessel& s, VISHANDLE vis, VISHANDLE once, const std::string& what) {
+    void ExpectSamePose(const ShuttleVessel& s, VISUALHANDLE vis, VISUALHANDLE once, const std::string& what) {
         double worst = 0;
         for (int g = 50; g <= 56; ++g) worst = std::max(worst, PoseOf(vis, 0, g).Distance(PoseOf(once, 0, g)));
         for (int g = 0; g < 36 && s.evaPlatform; ++g)
@@ -66,7 +66,7 @@ TEST_F(ArmPose, AnySequenceOfMovesLeavesThePoseOneApplicationGives) {
     world.simdt = 0.05;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         auto& s = Loaded(Shuttle());
-        VISHANDLE vis = NewVisual(s);
+        VISUALHANDLE vis = NewVisual(s);
         for (const Move& m : sequences[i]) Run(s, m);
         ExpectSamePose(s, vis, PosedOnce(s), "sequence " + std::to_string(i));
     }
@@ -76,7 +76,7 @@ TEST_F(ArmPose, AnySequenceOfMovesLeavesThePoseOneApplicationGives) {
 // group 53 does, seen from its own mesh frame.
 TEST_F(ArmPose, PlatformAndPayloadMoveRigidlyWithTheTipAndTheShoulderStaysPut) {
     auto& s = Loaded(Shuttle());
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     world.simdt = 0.1;
     for (const Move& m : {Move{0, +1, 0}, Move{1, -1, 0}, Move{2, -1, 0}, Move{4, +1, 0}, Move{5, +1, 0}}) Run(s, m);
     const auto tip = PoseOf(vis, 0, 53);
@@ -170,7 +170,7 @@ TEST_F(ArmPose, ANewVisualShowsTheJointAnglesAfterOneApplication) {
         for (int i = 0; c.stepsBefore < 0 ? s.armMoving : i < c.stepsBefore; ++i) c.framesBefore ? StepAndFrame(s) : Step(s);
         const double expected = Deg(30) + static_cast<double>(static_cast<float>(s.armProc));
         ClearCalls();
-        VISHANDLE vis = NewVisual(s);
+        VISUALHANDLE vis = NewVisual(s);
         EXPECT_EQ(s.armAngle[0], c.framesBefore ? s.armAngle[0] : expected) << c.name;
         EXPECT_NEAR(s.armAngle[0], expected, 1e-6) << c.name;
         EXPECT_EQ(CallsOf("MeshgroupTransform").size(), 17u + 216u + 18u) << c.name << ": one application only";
@@ -186,13 +186,13 @@ TEST_F(ArmPose, ANewVisualShowsTheJointAnglesAfterOneApplication) {
 TEST_F(ArmPose, AVisualLostInMidMotionAndRecreatedShowsTheCurrentPose) {
     auto& s = Loaded(Shuttle());
     world.simdt = 0.1;
-    VISHANDLE first = NewVisual(s);
+    VISUALHANDLE first = NewVisual(s);
     ASSERT_TRUE(s.RequestJointMove(1, +1));
     for (int i = 0; i < 10; ++i) StepAndFrame(s);
     kvcVisualDestroyed(&s, first, 1);
     world.DestroyVisual(first);
     for (int i = 0; i < 10; ++i) StepAndFrame(s);
-    VISHANDLE second = NewVisual(s);
+    VISUALHANDLE second = NewVisual(s);
     while (s.armMoving) StepAndFrame(s);
     ASSERT_TRUE(s.RequestJointMove(3, -1));
     while (s.armMoving) StepAndFrame(s);

@@ -127,7 +127,7 @@ TEST_F(Doors, ToggleRightAfterReachingAnEndTurnsTheDoorBackFromThere) {
     EXPECT_EQ(Host(s).animationCount, 0);
 }
 
-void ExpectDoorsAt(Mechanisms& m, VISHANDLE vis, double fraction, double tol) {
+void ExpectDoorsAt(Mechanisms& m, VISUALHANDLE vis, double fraction, double tol) {
     struct Panel {
         int group;
         double x, factor;
@@ -141,7 +141,7 @@ void ExpectDoorsAt(Mechanisms& m, VISHANDLE vis, double fraction, double tol) {
 
 TEST_F(Doors, OpenDoorsStandAt160DegreesOnTheirHingesAndCloseBackToRest) {
     auto& s = Shuttle();
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     EXPECT_EQ(TransformsOnGroups(90, 109), 0) << "closed doors and gear need no transform";
     world.simdt = 0.01;
     s.ToggleDoor();
@@ -167,13 +167,13 @@ TEST_F(Doors, FramesWithoutAVisualSendNothingAndANewVisualTakesTheWholePosition)
     EXPECT_EQ(s.doorProcShown, s.doorProc);
 
     ClearCalls();
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     EXPECT_EQ(TransformsOnGroups(90, 95), 6) << RecordText();
     ExpectDoorsAt(*this, vis, s.doorProc, 1e-6);
 
     kvcVisualDestroyed(&s, vis, 1);
     for (int i = 0; i < 20; ++i) StepAndFrame(s);
-    VISHANDLE second = NewVisual(s);
+    VISUALHANDLE second = NewVisual(s);
     ExpectDoorsAt(*this, second, s.doorProc, 1e-6);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Doors, ANewVesselHoldsClosedDoorsAndGearAtRest) {
 // The wiring of the host's callbacks: steps move the doors, frames show them.
 TEST_F(Doors, TimestepMovesAndAnimateShowsThem) {
     auto& s = Shuttle();
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     world.simdt = 1;
     s.ToggleDoor();
     for (int i = 0; i < 10; ++i) {

@@ -205,7 +205,7 @@ double FirstLaw(double p) { return std::min(p, 0.5) / 0.5 * Deg(99); }
 
 TEST_F(Gear, GearDoorsStandAt99DegreesByHalfStrokeAndLegsWaitUntil03) {
     auto& s = Shuttle();
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     struct Door {
         int group;
         VECTOR3 ref, axis;
@@ -249,13 +249,13 @@ TEST_F(Gear, GearDoorsStandAt99DegreesByHalfStrokeAndLegsWaitUntil03) {
 
 TEST_F(Gear, AFullStrokeShownFrameByFrameEndsWhereOneFrameWouldShowIt) {
     auto& s = Shuttle();
-    VISHANDLE vis = NewVisual(s);
+    VISUALHANDLE vis = NewVisual(s);
     world.simdt = 0.01;
     s.ToggleGear();
     while (s.gearMoving) StepAndFrame(s);
     auto& fresh = Shuttle();
     fresh.gearProc = 1;
-    VISHANDLE once = NewVisual(fresh);
+    VISUALHANDLE once = NewVisual(fresh);
     for (int g = 96; g <= 109; ++g) EXPECT_LT(PoseOf(vis, 0, g).Distance(PoseOf(once, 0, g)), 1e-6) << g;
 }
 

@@ -30,12 +30,12 @@ public:  // the free helpers of the tests drive the shuttle through these
     }
 
     /// A new visual handed to the shuttle as the host does.
-    VISHANDLE NewVisual(corvanta::ShuttleVessel& s) {
-        VISHANDLE vis = world.CreateVisual(s.GetHandle());
+    VISUALHANDLE NewVisual(corvanta::ShuttleVessel& s) {
+        VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
         kvcVisualCreated(&s, vis, 1);
         return vis;
     }
-    standin::Pose PoseOf(VISHANDLE vis, int mesh, int group) const {
+    standin::Pose PoseOf(VISUALHANDLE vis, int mesh, int group) const {
         return world.FindVisual(vis)->GroupPose(mesh, group);
     }
 

@@ -27,22 +27,22 @@ TEST_F(Separation, BoostersLeaveBesideTheStackWithTheProfilesLevels) {
     for (const auto& c : creates) EXPECT_EQ(Arg<std::string>(c, 1), "Corvanta_SRB");
 
     const VESSELSTATUS b1 = Created(creates[0]), b2 = Created(creates[1]);
-    EXPECT_VEC_NEAR(b1.rpos, Place(before, PAD_SRB1_OFS), 1e-9);
-    EXPECT_VEC_NEAR(b2.rpos, Place(before, PAD_SRB2_OFS), 1e-9);
-    EXPECT_VEC_NEAR(b1.rvel, Push(before, before.rvel, {3, -3, 0}), 1e-9);
-    EXPECT_VEC_NEAR(b2.rvel, Push(before, before.rvel, {-3, -3, 0}), 1e-9);
-    EXPECT_VEC_NEAR(b1.vrot, (VECTOR3{before.vrot.x - 0.1, before.vrot.y - 0.1, before.vrot.z}), 1e-15);
-    EXPECT_VEC_NEAR(b2.vrot, (VECTOR3{before.vrot.x + 0.1, before.vrot.y - 0.1, before.vrot.z}), 1e-15);
-    EXPECT_EQ(b1.arot, before.arot);
-    EXPECT_EQ(b2.arot, (VECTOR3{before.arot.x, before.arot.y, before.arot.z + 3.14159265359}));
+    EXPECT_VEC_NEAR(b1.pos, Place(before, PAD_SRB1_OFS), 1e-9);
+    EXPECT_VEC_NEAR(b2.pos, Place(before, PAD_SRB2_OFS), 1e-9);
+    EXPECT_VEC_NEAR(b1.vel, Push(before, before.vel, {3, -3, 0}), 1e-9);
+    EXPECT_VEC_NEAR(b2.vel, Push(before, before.vel, {-3, -3, 0}), 1e-9);
+    EXPECT_VEC_NEAR(b1.angvel, (VECTOR3{before.angvel.x - 0.1, before.angvel.y - 0.1, before.angvel.z}), 1e-15);
+    EXPECT_VEC_NEAR(b2.angvel, (VECTOR3{before.angvel.x + 0.1, before.angvel.y - 0.1, before.angvel.z}), 1e-15);
+    EXPECT_EQ(b1.orient, before.orient);
+    EXPECT_EQ(b2.orient, (VECTOR3{before.orient.x, before.orient.y, before.orient.z + 3.14159265359}));
     for (const VESSELSTATUS& b : {b1, b2}) {
-        EXPECT_NEAR(b.fuel, 0.0053172, 1e-7);
-        EXPECT_NEAR(b.eng_main, 0.1416667, 1e-7);
-        EXPECT_EQ(b.eng_next, before.eng_next);
+        EXPECT_NEAR(b.propellant, 0.0053172, 1e-7);
+        EXPECT_NEAR(b.main_level, 0.1416667, 1e-7);
+        EXPECT_EQ(b.next_level, before.next_level);
         EXPECT_EQ(b.flags, before.flags);
     }
-    EXPECT_EQ(b1.fuel, b2.fuel);
-    EXPECT_EQ(b1.eng_main, b2.eng_main);
+    EXPECT_EQ(b1.propellant, b2.propellant);
+    EXPECT_EQ(b1.main_level, b2.main_level);
 
     EXPECT_EQ(Host(s).thrustMod, 0);
     EXPECT_EQ(s.config, ConfigTank);
@@ -75,13 +75,13 @@ TEST_F(Separation, TankLeavesBelowTheShuttleWithItsPropellantAndEnginesOff) {
     EXPECT_EQ(Arg<std::string>(creates[0], 0), "Kite-Tank");
     EXPECT_EQ(Arg<std::string>(creates[0], 1), "Corvanta_Tank");
     const VESSELSTATUS tank = Created(creates[0]);
-    EXPECT_VEC_NEAR(tank.rpos, Place(before, TANKCFG_TANK_OFS), 1e-9);
-    EXPECT_VEC_NEAR(tank.rvel, Push(before, before.rvel, {0, -2, 0}), 1e-9);
-    EXPECT_EQ(tank.vrot, (VECTOR3{-0.02, before.vrot.y, before.vrot.z}));
-    EXPECT_EQ(tank.arot, before.arot);
-    EXPECT_EQ(tank.fuel, level);
-    EXPECT_EQ(tank.eng_main, 0);
-    EXPECT_EQ(tank.eng_next, 0);
+    EXPECT_VEC_NEAR(tank.pos, Place(before, TANKCFG_TANK_OFS), 1e-9);
+    EXPECT_VEC_NEAR(tank.vel, Push(before, before.vel, {0, -2, 0}), 1e-9);
+    EXPECT_EQ(tank.angvel, (VECTOR3{-0.02, before.angvel.y, before.angvel.z}));
+    EXPECT_EQ(tank.orient, before.orient);
+    EXPECT_EQ(tank.propellant, level);
+    EXPECT_EQ(tank.main_level, 0);
+    EXPECT_EQ(tank.next_level, 0);
 
     EXPECT_EQ(s.config, ConfigShuttle);
     EXPECT_EQ(Ops().back(), "ShiftCentreOfMass") << RecordText();

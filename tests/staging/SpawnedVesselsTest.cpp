@@ -24,7 +24,7 @@ protected:
         kvcTimestep(&s, simt);
     }
     /// The DefSetState calls made on a vessel.
-    std::vector<standin::Call> PlacementsOf(OBJHANDLE vessel) const {
+    std::vector<standin::Call> PlacementsOf(VESSELHANDLE vessel) const {
         std::vector<standin::Call> out;
         for (const auto& c : CallsOf("DefSetState"))
             if (c.vessel == vessel) out.push_back(c);
@@ -34,9 +34,9 @@ protected:
     /// must take the shuttle's current frame.
     void MoveOn(ShuttleVessel& s) {
         VESSELSTATUS& vs = Host(s).status;
-        vs.rpos = Add(vs.rpos, {70, 0.5, -30});
-        vs.rvel = Add(vs.rvel, {1, 2, 3});
-        vs.arot = {-0.4, 0.9, 2.2};
+        vs.pos = Add(vs.pos, {70, 0.5, -30});
+        vs.vel = Add(vs.vel, {1, 2, 3});
+        vs.orient = {-0.4, 0.9, 2.2};
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
     auto& s = Alone();
     s.sepRequest = true;
     Step(s, 100);
-    OBJHANDLE payload = world.FindByName("Kite-Sat");
+    VESSELHANDLE payload = world.FindByName("Kite-Sat");
     MoveOn(s);
     for (double t : {100.0, 100.005, 100.0099}) {
         Step(s, t);
@@ -105,12 +105,12 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
 
     const VESSELSTATUS shuttle = Host(s).status;
     const VESSELSTATUS& placed = payload->status;
-    EXPECT_VEC_NEAR(placed.rpos, Place(shuttle, s.satOffset), 1e-9);
-    EXPECT_VEC_NEAR(placed.rvel, Push(shuttle, shuttle.rvel, {0, 2, 0}), 1e-9);
-    EXPECT_EQ(placed.arot, shuttle.arot);
-    EXPECT_EQ(placed.vrot, shuttle.vrot);
-    EXPECT_EQ(placed.eng_main, 0);
-    EXPECT_EQ(placed.eng_next, 0);
+    EXPECT_VEC_NEAR(placed.pos, Place(shuttle, s.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(placed.vel, Push(shuttle, shuttle.vel, {0, 2, 0}), 1e-9);
+    EXPECT_EQ(placed.orient, shuttle.orient);
+    EXPECT_EQ(placed.angvel, shuttle.angvel);
+    EXPECT_EQ(placed.main_level, 0);
+    EXPECT_EQ(placed.next_level, 0);
 
     ClearCalls();
     Step(s, 100.5);
@@ -137,7 +137,7 @@ TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
     ASSERT_EQ(creates.size(), 1u) << RecordText();
     EXPECT_EQ(Arg<std::string>(creates[0], 0), "Kite-MMU");
     EXPECT_EQ(Arg<std::string>(creates[0], 1), "Velmora_MMU");
-    OBJHANDLE mmu = world.FindByName("Kite-MMU");
+    VESSELHANDLE mmu = world.FindByName("Kite-MMU");
     EXPECT_EQ(world.focus, mmu);
     EXPECT_FALSE(s.evaRequest);
     EXPECT_FALSE(s.satJettisoned);
@@ -147,9 +147,9 @@ TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
     Step(s, 50.02);
     ASSERT_EQ(PlacementsOf(mmu).size(), 1u);
     const VESSELSTATUS shuttle = Host(s).status;
-    EXPECT_VEC_NEAR(mmu->status.rpos, Place(shuttle, {0, 2.44, 10.44}), 1e-9);
-    EXPECT_VEC_NEAR(mmu->status.rvel, shuttle.rvel, 1e-12);
-    EXPECT_EQ(mmu->status.eng_main, 0);
+    EXPECT_VEC_NEAR(mmu->status.pos, Place(shuttle, {0, 2.44, 10.44}), 1e-9);
+    EXPECT_VEC_NEAR(mmu->status.vel, shuttle.vel, 1e-12);
+    EXPECT_EQ(mmu->status.main_level, 0);
 }
 
 TEST_F(SpawnedVessels, SecondEvaRequestReusesTheVesselAndOnlyMovesTheFocus) {
@@ -188,7 +188,7 @@ TEST_F(SpawnedVessels, AnEvaSpawnPostponesAPendingPayloadPlacement) {
     Step(s, 100);
     s.evaRequest = true;
     Step(s, 100.005);
-    OBJHANDLE payload = world.FindByName("Kite-Sat"), mmu = world.FindByName("Kite-MMU");
+    VESSELHANDLE payload = world.FindByName("Kite-Sat"), mmu = world.FindByName("Kite-MMU");
     Step(s, 100.0101);
     EXPECT_TRUE(PlacementsOf(payload).empty());
     EXPECT_TRUE(PlacementsOf(mmu).empty());
@@ -230,7 +230,7 @@ TEST_F(SpawnedVessels, EachShuttlePlacesItsOwnPayloadFromItsOwnFrame) {
     wren.sepRequest = true;
     Step(kite, 100.005);
     Step(wren, 100.005);
-    OBJHANDLE kiteSat = world.FindByName("Kite-Sat"), wrenSat = world.FindByName("Wren-Sat");
+    VESSELHANDLE kiteSat = world.FindByName("Kite-Sat"), wrenSat = world.FindByName("Wren-Sat");
 
     ClearCalls();
     Step(wren, 100.0101);  // Wren first: Kite's payload is due, Wren's is not
@@ -238,14 +238,14 @@ TEST_F(SpawnedVessels, EachShuttlePlacesItsOwnPayloadFromItsOwnFrame) {
     EXPECT_TRUE(PlacementsOf(wrenSat).empty());
     ASSERT_EQ(PlacementsOf(kiteSat).size(), 1u);
     EXPECT_EQ(CallsOf("Local2Rel").at(0).vessel, kite.GetHandle());
-    EXPECT_VEC_NEAR(kiteSat->status.rpos, Place(Host(kite).status, kite.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(kiteSat->status.pos, Place(Host(kite).status, kite.satOffset), 1e-9);
 
     Step(kite, 100.0151);
     Step(wren, 100.0151);
     ASSERT_EQ(PlacementsOf(wrenSat).size(), 1u);
     EXPECT_EQ(PlacementsOf(kiteSat).size(), 1u);
-    EXPECT_VEC_NEAR(wrenSat->status.rpos, Place(Host(wren).status, wren.satOffset), 1e-9);
-    EXPECT_VEC_NEAR(wrenSat->status.rvel, Push(Host(wren).status, Host(wren).status.rvel, {0, 2, 0}), 1e-9);
+    EXPECT_VEC_NEAR(wrenSat->status.pos, Place(Host(wren).status, wren.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(wrenSat->status.vel, Push(Host(wren).status, Host(wren).status.vel, {0, 2, 0}), 1e-9);
 }
 
 }  // namespace

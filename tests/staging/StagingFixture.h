@@ -14,12 +14,12 @@ protected:
     /// push taken in the wrong frame shows.
     static VESSELSTATUS Flying(double seed = 0) {
         VESSELSTATUS vs{};
-        vs.rpos = {1000 + seed, -2000, 3000};
-        vs.rvel = {100, -50 + seed, 7000};
-        vs.vrot = {0.01, 0.02, 0.03 + seed / 100};
-        vs.arot = {0.3 + seed / 10, -0.7, 1.1};
-        vs.eng_main = 0.75;
-        vs.eng_next = 0.4;
+        vs.pos = {1000 + seed, -2000, 3000};
+        vs.vel = {100, -50 + seed, 7000};
+        vs.angvel = {0.01, 0.02, 0.03 + seed / 100};
+        vs.orient = {0.3 + seed / 10, -0.7, 1.1};
+        vs.main_level = 0.75;
+        vs.next_level = 0.4;
         vs.flags = 0x5a;
         return vs;
     }
@@ -39,12 +39,12 @@ protected:
 
     /// Where the host puts a point given in a vessel's frame.
     static VECTOR3 Place(const VESSELSTATUS& frame, const VECTOR3& local) {
-        const VECTOR3 g = standin::LocalToGlobal(frame.arot, local);
-        return {frame.rpos.x + g.x, frame.rpos.y + g.y, frame.rpos.z + g.z};
+        const VECTOR3 g = standin::LocalToGlobal(frame.orient, local);
+        return {frame.pos.x + g.x, frame.pos.y + g.y, frame.pos.z + g.z};
     }
     /// A velocity plus a push given in a vessel's frame.
     static VECTOR3 Push(const VESSELSTATUS& frame, const VECTOR3& velocity, const VECTOR3& local) {
-        const VECTOR3 g = standin::LocalToGlobal(frame.arot, local);
+        const VECTOR3 g = standin::LocalToGlobal(frame.orient, local);
         return {velocity.x + g.x, velocity.y + g.y, velocity.z + g.z};
     }
 

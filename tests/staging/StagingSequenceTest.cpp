@@ -57,8 +57,8 @@ TEST_F(StagingSequence, BoostersBurnThroughTheirSeparationTimeAndLeaveAtTheFirst
     ASSERT_EQ(creates.size(), 2u);
     double f, p;
     BoosterProfile(137.5 - 10, f, p);  // the t of that step
-    EXPECT_EQ(Created(creates[0]).eng_main, f);
-    EXPECT_EQ(Created(creates[0]).fuel, p);
+    EXPECT_EQ(Created(creates[0]).main_level, f);
+    EXPECT_EQ(Created(creates[0]).propellant, p);
     EXPECT_TRUE(CallsOf("SetExhaustScales").empty());
 }
 

@@ -21,8 +21,8 @@ std::string Describe(const Value& v) {
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
         std::string operator()(const VECTOR3& x) const { return V(x); }
         std::string operator()(const VESSELSTATUS& s) const {
-            return "{pos " + V(s.rpos) + " vel " + V(s.rvel) + " vrot " + V(s.vrot) + " arot " + V(s.arot) +
-                   " fuel " + D(s.fuel) + " main " + D(s.eng_main) + " next " + D(s.eng_next) + "}";
+            return "{pos " + V(s.pos) + " vel " + V(s.vel) + " angvel " + V(s.angvel) + " orient " + V(s.orient) +
+                   " fuel " + D(s.propellant) + " main " + D(s.main_level) + " next " + D(s.next_level) + "}";
         }
         std::string operator()(const MESHGROUP_TRANSFORM& m) const {
             return "{mesh " + std::to_string(m.mesh) + " group " + std::to_string(m.group) + " ref " + V(m.ref) +

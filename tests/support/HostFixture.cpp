@@ -11,7 +11,7 @@ HostFixture::~HostFixture() {
 }
 
 corvanta::ShuttleVessel& HostFixture::NewShuttle(const std::string& name, const VESSELSTATUS& status) {
-    OBJHANDLE h = world.AddVessel(name, "Corvanta", status);
+    VESSELHANDLE h = world.AddVessel(name, "Corvanta", status);
     auto* s = static_cast<corvanta::ShuttleVessel*>(kvcInit(h, world.flightModel));
     shuttles.push_back(s);
     ClearCalls();

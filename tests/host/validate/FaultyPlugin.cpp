@@ -21,7 +21,7 @@ Faulty* Self(VESSEL* v) { return static_cast<Faulty*>(v); }
 
 KVC_EXPORT int kvcFaultyHelper() { return 1; }
 
-VESSEL* kvcInit(OBJHANDLE hVessel, int flightModel) { return new Faulty(hVessel, flightModel); }
+VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel) { return new Faulty(hVessel, flightModel); }
 void kvcExit(VESSEL* vessel) { delete Self(vessel); }
 void kvcSetClassCaps(VESSEL*, SCNHANDLE) {}
 
@@ -41,9 +41,9 @@ void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) {
 void kvcTimestep(VESSEL*, double) {}
 void kvcAnimate(VESSEL*, double) {}
 
-void kvcVisualCreated(VESSEL*, VISHANDLE, int) {}
+void kvcVisualCreated(VESSEL*, VISUALHANDLE, int) {}
 
-void kvcVisualDestroyed(VESSEL*, VISHANDLE, int) {}
+void kvcVisualDestroyed(VESSEL*, VISUALHANDLE, int) {}
 int kvcConsumeKey(VESSEL*, const char* keystate) {
     int down = 0;
     for (int k = 0; k < 256; ++k) down += (keystate[k] & 0x80) != 0;
