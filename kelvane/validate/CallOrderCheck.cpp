@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::uint64_t SALT = 3;
 constexpr std::size_t MOST_SHUTTLES = 4;
-constexpr std::array<int, 14> COMMAND_KEYS = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05,
-                                              0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x12};
 constexpr std::array<int, 4> MODIFIERS = {0x2A, 0x36, 0x1D, 0x9D};
 constexpr std::array<double, 11> STEPS = {0.01, 0.01, 0.01, 0.02, 0.001, 0.1, 0.5, 1, 0, 10, 130};
 const std::vector<std::string> NAMES = {"Kite", "Wren", "Heron", "Swift", "Tern", "Lark"};

@@ -6,6 +6,7 @@
 #include "kelvane/plugins/PluginLoader.h"
 #include "standin/World.h"
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@
 namespace kelvane::validate {
 
 using Lines = std::vector<std::string>;
+
+/// Scan codes of every key a vessel module of the stack knows, and 7, which it does not.
+inline constexpr std::array<int, 14> COMMAND_KEYS = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05,
+                                                     0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x12};
 
 /// A host vessel with its module instance.
 struct HostedVessel {

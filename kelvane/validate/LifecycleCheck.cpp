@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::uint64_t SALT = 2;
 constexpr std::size_t MOST_ALIVE = 8;
-constexpr std::array<int, 14> COMMAND_KEYS = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05,
-                                              0x06, 0x07, 0x09, 0x0A, 0x0B, 0x12, 0x08};
 
 // Loads, keys, steps and a visual: what a host may do to one instance while
 // the others wait. The clock stands still, so that the others' saved burn
