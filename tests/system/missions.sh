@@ -34,7 +34,8 @@ case "${1:-}" in
         trap 'rm -rf "$work"' EXIT
         fly "$build/bin/kelvane" launch "$work" --plot "$work/launch.png"
         echo "launch mission clean under the sanitizers: $(tail -n 1 "$work/launch.timeline" | cut -c1-60)"
-        "$build/bin/kelvane" validate
+        # A fixed seed keeps CI reproducible; run it without one for fresh sequences.
+        "$build/bin/kelvane" validate --seed "${VALIDATE_SEED:-20261222}"
         ;;
     valgrind)
         build=$2
