@@ -114,7 +114,7 @@ mission() {
     module_calls=$(( $(function_cost '???:kvcTimestep ') + $(function_cost '???:kvcAnimate ') + $(function_cost '???:kvcConsumeKey ') ))
     snapshots=$(function_cost '???:kvcSaveState ')
     printf '%-28s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' "$name" "$steps" "$(per "$total" "$steps")" \
-        "$(obj bin/kelvane)" "$(obj libkelvanehost)" "$(obj libCorvanta)" \
+        "$(obj bin/kelvane)" "$(obj libkelvanestandin)" "$(obj libCorvanta)" \
         "$(awk -v a="$(obj libm.)" -v b="$(obj libc.)" -v c="$(obj libstdc++)" 'BEGIN { print a + b + c }')" \
         "$(per "$module_calls" "$steps")" "$(per "$snapshots" "$steps")"
     echo "$total $steps" >"$WORK/$name.count"

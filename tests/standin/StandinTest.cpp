@@ -1,9 +1,9 @@
 // The recording host itself: what a test relies on when it reads the record.
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 namespace {
 
-using Standin = HostFixture;
+using Standin = StandinFixture;
 
 TEST_F(Standin, GettersAnswerWhatTheLastSetterGave) {
     VESSEL v(world.AddVessel("Kite", "Corvanta"), 1);

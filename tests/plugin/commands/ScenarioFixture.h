@@ -2,12 +2,12 @@
 // host does, with the host's own lines told apart from the module's.
 #pragma once
 
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <string>
 #include <vector>
 
-class ScenarioFixture : public HostFixture {
+class ScenarioFixture : public StandinFixture {
 protected:
     /// kvcLoadState over these lines; the host's status record and any
     /// complaint the host had about its own lines are kept.

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "module/ModuleConstants.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <cmath>
 
-class Mechanisms : public HostFixture {
+class Mechanisms : public StandinFixture {
 public:  // the free helpers of the tests drive the shuttle through these
     corvanta::ShuttleVessel& Shuttle(corvanta::StackConfig config = corvanta::ConfigShuttle) {
         auto& s = NewShuttle();

@@ -4,11 +4,11 @@
 
 #include "staging/StackConstants.h"
 #include "standin/Frame.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <string>
 
-class StagingFixture : public HostFixture {
+class StagingFixture : public StandinFixture {
 protected:
     /// A shuttle that flies tilted, turning and fast, so that a point or a
     /// push taken in the wrong frame shows.

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-class HostFixture : public ::testing::Test {
+class StandinFixture : public ::testing::Test {
 protected:
-    HostFixture();
-    ~HostFixture() override;
+    StandinFixture();
+    ~StandinFixture() override;
 
     /// A host vessel of class "Corvanta" with a module instance, record cleared.
     corvanta::ShuttleVessel& NewShuttle(const std::string& name = "Kite", const VESSELSTATUS& status = {});

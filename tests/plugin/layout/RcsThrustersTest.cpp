@@ -1,6 +1,6 @@
 // The 27 attitude thrusters as the host receives them.
 #include "layout/RcsThrusterTable.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <array>
 #include <cmath>
@@ -11,7 +11,7 @@
 namespace {
 
 using corvanta::RCS_THRUSTERS;
-using Rcs = HostFixture;
+using Rcs = StandinFixture;
 
 constexpr VECTOR3 ZERO{0, 0, 0};
 

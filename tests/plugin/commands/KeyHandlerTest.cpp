@@ -1,7 +1,7 @@
 // The keyboard commands through kvcConsumeKey, with the host's delayed-key test.
 #include "module/ModuleConstants.h"
 #include "staging/StackConstants.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,7 @@ constexpr int LSHIFT = 0x2A, RSHIFT = 0x36, LCONTROL = 0x1D, RCONTROL = 0x9D;
 constexpr int KEY_1 = 0x02, KEY_3 = 0x04, KEY_7 = 0x08, KEY_8 = 0x09, KEY_9 = 0x0A, KEY_0 = 0x0B;
 constexpr int KEY_E = 0x12, KEY_G = 0x22, KEY_J = 0x24, KEY_K = 0x25;
 
-class Keys : public HostFixture {
+class Keys : public StandinFixture {
 protected:
     /// One keyboard event: these keys down, each pressed afresh, every other key up.
     int Press(ShuttleVessel& s, std::initializer_list<int> down) {

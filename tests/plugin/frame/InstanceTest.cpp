@@ -1,10 +1,10 @@
 // The instance record and the visual callbacks, on the module linked in.
 #include "module/ModuleConstants.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 namespace {
 
-using Frame = HostFixture;
+using Frame = StandinFixture;
 
 TEST(ModuleConstants, RadIsTheModulesPiOver180BitForBit) {
     EXPECT_EQ(corvanta::RAD, 0.017453292519944444);

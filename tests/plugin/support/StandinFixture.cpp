@@ -1,16 +1,16 @@
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
-HostFixture::HostFixture() : world(standin::World::Get()) {
+StandinFixture::StandinFixture() : world(standin::World::Get()) {
     world.Reset();
     world.recorder.Keep(true);
 }
 
-HostFixture::~HostFixture() {
+StandinFixture::~StandinFixture() {
     for (auto* s : shuttles) kvcExit(s);
     world.Reset();
 }
 
-corvanta::ShuttleVessel& HostFixture::NewShuttle(const std::string& name, const VESSELSTATUS& status) {
+corvanta::ShuttleVessel& StandinFixture::NewShuttle(const std::string& name, const VESSELSTATUS& status) {
     VESSELHANDLE h = world.AddVessel(name, "Corvanta", status);
     auto* s = static_cast<corvanta::ShuttleVessel*>(kvcInit(h, world.flightModel));
     shuttles.push_back(s);
@@ -18,20 +18,20 @@ corvanta::ShuttleVessel& HostFixture::NewShuttle(const std::string& name, const 
     return *s;
 }
 
-std::vector<std::string> HostFixture::Ops() const {
+std::vector<std::string> StandinFixture::Ops() const {
     std::vector<std::string> ops;
     for (const auto& c : Calls()) ops.emplace_back(c.op);
     return ops;
 }
 
-std::vector<standin::Call> HostFixture::CallsOf(const std::string& op) const {
+std::vector<standin::Call> StandinFixture::CallsOf(const std::string& op) const {
     std::vector<standin::Call> out;
     for (const auto& c : Calls())
         if (op == c.op) out.push_back(c);
     return out;
 }
 
-std::string HostFixture::RecordText() const {
+std::string StandinFixture::RecordText() const {
     std::string s;
     for (const auto& c : Calls()) s += standin::Describe(c) + "\n";
     return s;

@@ -1,6 +1,6 @@
 // The plug-in as the host loads it: by path, its callbacks by name.
 #include "module/ModuleConstants.h"
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-class PluginLoad : public HostFixture {
+class PluginLoad : public StandinFixture {
 protected:
     void SetUp() override {
         lib = dlopen(CORVANTA_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,5 @@
 // Meshes, camera and engine plumes as the host receives them.
-#include "support/HostFixture.h"
+#include "support/StandinFixture.h"
 
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace {
 
-using Visuals = HostFixture;
+using Visuals = StandinFixture;
 
 constexpr VECTOR3 ZERO{0, 0, 0};
 constexpr VECTOR3 PLATFORM{-2.59805, 1.69209, -5.15524};
