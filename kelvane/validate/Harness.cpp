@@ -79,12 +79,12 @@ int Harness::Keys(HostedVessel& v, const unsigned char* keystate) {
 }
 
 int Harness::Press(HostedVessel& v, std::initializer_list<int> codes) {
-    std::array<unsigned char, 256> keys{};
+    std::array<unsigned char, keys::KEY_STATE_SIZE> state{};
     for (int c : codes) {
         world.PressKey(c);
-        keys[static_cast<std::size_t>(c & 0xFF)] = 0x80;
+        state[static_cast<std::size_t>(c & 0xFF)] = keys::KEY_DOWN;
     }
-    return Keys(v, keys.data());
+    return Keys(v, state.data());
 }
 
 std::string Harness::LookAtWorld() {

@@ -3,6 +3,8 @@
 // and the host's own view of what the plug-in left in the world.
 #pragma once
 
+#include "host/KeyCodes.h"
+
 #include "kelvane/plugins/PluginLoader.h"
 #include "standin/World.h"
 
@@ -17,8 +19,9 @@ namespace kelvane::validate {
 using Lines = std::vector<std::string>;
 
 /// Scan codes of every key a vessel module of the stack knows, and 7, which it does not.
-inline constexpr std::array<int, 14> COMMAND_KEYS = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05,
-                                                     0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x12};
+inline constexpr std::array<int, 14> COMMAND_KEYS = {
+    keys::KEY_G, keys::KEY_J, keys::KEY_K, keys::KEY_1, keys::KEY_2, keys::KEY_3, keys::KEY_4,
+    keys::KEY_5, keys::KEY_6, keys::KEY_7, keys::KEY_8, keys::KEY_9, keys::KEY_0, keys::KEY_E};
 
 /// A host vessel with its module instance.
 struct HostedVessel {

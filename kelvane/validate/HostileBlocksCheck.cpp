@@ -33,7 +33,7 @@ std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
             h.Step(0.5);
             h.Frame();
         }
-        for (int key : {0x24, 0x25, 0x22, 0x02, 0x12}) {
+        for (int key : {keys::KEY_J, keys::KEY_K, keys::KEY_G, keys::KEY_1, keys::KEY_E}) {
             h.Press(*v, {key});
             h.Step(0.05);
             h.Frame();

@@ -2,32 +2,34 @@
 // shifted tables the key handler walks top to bottom.
 #pragma once
 
+#include "host/KeyCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 namespace corvanta {
 
-inline constexpr std::size_t KEY_STATE_SIZE = 256;
-inline constexpr unsigned char KEY_DOWN = 0x80;
+inline constexpr std::size_t KEY_STATE_SIZE = kelvane::keys::KEY_STATE_SIZE;
+inline constexpr unsigned char KEY_DOWN = kelvane::keys::KEY_DOWN;
 
-inline constexpr std::uint8_t SCAN_1 = 0x02;  ///< digits 1 to 6 follow in order
-inline constexpr std::uint8_t SCAN_2 = 0x03;
-inline constexpr std::uint8_t SCAN_3 = 0x04;
-inline constexpr std::uint8_t SCAN_4 = 0x05;
-inline constexpr std::uint8_t SCAN_5 = 0x06;
-inline constexpr std::uint8_t SCAN_6 = 0x07;
-inline constexpr std::uint8_t SCAN_8 = 0x09;
-inline constexpr std::uint8_t SCAN_9 = 0x0A;
-inline constexpr std::uint8_t SCAN_0 = 0x0B;
-inline constexpr std::uint8_t SCAN_E = 0x12;
-inline constexpr std::uint8_t SCAN_G = 0x22;
-inline constexpr std::uint8_t SCAN_J = 0x24;
-inline constexpr std::uint8_t SCAN_K = 0x25;
-inline constexpr std::uint8_t SCAN_LSHIFT = 0x2A;
-inline constexpr std::uint8_t SCAN_RSHIFT = 0x36;
-inline constexpr std::uint8_t SCAN_LCONTROL = 0x1D;
-inline constexpr std::uint8_t SCAN_RCONTROL = 0x9D;
+inline constexpr std::uint8_t SCAN_1 = kelvane::keys::KEY_1;
+inline constexpr std::uint8_t SCAN_2 = kelvane::keys::KEY_2;
+inline constexpr std::uint8_t SCAN_3 = kelvane::keys::KEY_3;
+inline constexpr std::uint8_t SCAN_4 = kelvane::keys::KEY_4;
+inline constexpr std::uint8_t SCAN_5 = kelvane::keys::KEY_5;
+inline constexpr std::uint8_t SCAN_6 = kelvane::keys::KEY_6;
+inline constexpr std::uint8_t SCAN_8 = kelvane::keys::KEY_8;
+inline constexpr std::uint8_t SCAN_9 = kelvane::keys::KEY_9;
+inline constexpr std::uint8_t SCAN_0 = kelvane::keys::KEY_0;
+inline constexpr std::uint8_t SCAN_E = kelvane::keys::KEY_E;
+inline constexpr std::uint8_t SCAN_G = kelvane::keys::KEY_G;
+inline constexpr std::uint8_t SCAN_J = kelvane::keys::KEY_J;
+inline constexpr std::uint8_t SCAN_K = kelvane::keys::KEY_K;
+inline constexpr std::uint8_t SCAN_LSHIFT = kelvane::keys::KEY_LSHIFT;
+inline constexpr std::uint8_t SCAN_RSHIFT = kelvane::keys::KEY_RSHIFT;
+inline constexpr std::uint8_t SCAN_LCONTROL = kelvane::keys::KEY_LCONTROL;
+inline constexpr std::uint8_t SCAN_RCONTROL = kelvane::keys::KEY_RCONTROL;
 
 enum class KeyCommand {
     ToggleGear,
