@@ -1,0 +1,24 @@
+// Osculating orbit of a body over the host's planet (physics/Planet.h): the
+// two-body ellipse (or escape path) its position and velocity lie on now.
+// The planet's axis is the frame's z: the inclination is the angle between
+// the orbit's angular momentum and +z (0 to 180 deg, 90 for the samples'
+// launch from the pad on the +z axis).
+#pragma once
+
+#include "host/KelvaneApi.h"
+
+namespace kelvane {
+
+struct Orbit {
+    double periapsisAltitude;  ///< m above the surface; negative when the path meets the ground
+    double apoapsisAltitude;   ///< m; +infinity when the body escapes (eccentricity 1 or more)
+    double inclination;        ///< rad; NaN without angular momentum (at rest, or falling straight)
+    double eccentricity;
+    double semiMajorAxis;      ///< m; +infinity on a parabola, negative on a hyperbola
+};
+
+/// The orbit of position `pos` and velocity `vel` (m, m/s, from the planet's
+/// centre). Every field is NaN at the centre itself or for a value that is not finite.
+Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel);
+
+}  // namespace kelvane

@@ -1,0 +1,72 @@
+// Osculating orbits from position and velocity against the two-body formulas.
+#include "kelvane/physics/Orbit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double GM = 3.986004418e14, R = 6371000, PI = 3.141592653589793;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+struct Case {
+    const char* what;
+    VECTOR3 pos, vel;
+    double periapsisKm, apoapsisKm, inclinationDeg;
+};
+
+// An ellipse of periapsis radius rp and apoapsis radius ra, seen at true
+// anomaly nu, in the plane turned by `incl` about the x axis (the line of nodes).
+Case Ellipse(const char* what, double rp, double ra, double nu, double incl) {
+    const double e = (ra - rp) / (ra + rp), p = rp * (1 + e), r = p / (1 + e * std::cos(nu));
+    const double vr = std::sqrt(GM / p) * e * std::sin(nu), vt = std::sqrt(GM / p) * (1 + e * std::cos(nu));
+    // In-plane frame: radial (cos nu, sin nu), tangential (-sin nu, cos nu); the plane's y turned into z.
+    const double px = r * std::cos(nu), py = r * std::sin(nu);
+    const double vx = vr * std::cos(nu) - vt * std::sin(nu), vy = vr * std::sin(nu) + vt * std::cos(nu);
+    const double c = std::cos(incl), s = std::sin(incl);
+    return {what, {px, py * c, py * s}, {vx, vy * c, vy * s}, rp / 1000 - R / 1000, ra / 1000 - R / 1000,
+            incl * 180 / PI};
+}
+
+TEST(Orbit, ElementsOfKnownOrbits) {
+    const double r300 = R + 300000, v300 = std::sqrt(GM / r300);
+    const double up = R + 100000, vUp = 2000;  // thrown straight up from 100 km
+    const Case cases[] = {
+        {"circular 300 km over +z, flying -y", {0, 0, r300}, {0, -v300, 0}, 300, 300, 90},
+        {"circular, equatorial, prograde", {r300, 0, 0}, {0, v300, 0}, 300, 300, 0},
+        {"circular, equatorial, retrograde", {r300, 0, 0}, {0, -v300, 0}, 300, 300, 180},
+        Ellipse("110 x 250 km at periapsis, 51.6 deg", R + 110000, R + 250000, 0, 51.6 * PI / 180),
+        Ellipse("110 x 250 km past periapsis", R + 110000, R + 250000, 1.2, 28.5 * PI / 180),
+        Ellipse("110 x 250 km at apoapsis", R + 110000, R + 250000, PI, 97 * PI / 180),
+        Ellipse("falling back: -1500 x 200 km", R - 1500000, R + 200000, 2.5, 90 * PI / 180),
+        {"straight up", {0, up, 0}, {0, vUp, 0}, -R / 1000,
+         (1 / (1 / up - vUp * vUp / (2 * GM)) - R) / 1000, std::nan("")},
+        {"escaping", {r300, 0, 0}, {0, 1.01 * std::sqrt(2 * GM / r300), 0}, 300, INF, 0},
+    };
+    for (const Case& c : cases) {
+        const kelvane::Orbit o = kelvane::OrbitOf(c.pos, c.vel);
+        EXPECT_NEAR(o.periapsisAltitude / 1000, c.periapsisKm, 1e-6) << c.what;
+        if (std::isinf(c.apoapsisKm))
+            EXPECT_EQ(o.apoapsisAltitude, INF) << c.what;
+        else
+            EXPECT_NEAR(o.apoapsisAltitude / 1000, c.apoapsisKm, 1e-6) << c.what;
+        if (std::isnan(c.inclinationDeg))
+            EXPECT_TRUE(std::isnan(o.inclination)) << c.what;
+        else
+            EXPECT_NEAR(o.inclination * 180 / PI, c.inclinationDeg, 1e-9) << c.what;
+    }
+}
+
+TEST(Orbit, NothingToSayAtTheCentreOrForValuesThatAreNotFinite) {
+    const double nan = std::nan("");
+    for (const auto& [pos, vel] : {std::pair<VECTOR3, VECTOR3>{{0, 0, 0}, {1, 0, 0}},
+                                   {{nan, 0, R}, {0, 7000, 0}},
+                                   {{0, 0, R}, {0, INF, 0}}}) {
+        const kelvane::Orbit o = kelvane::OrbitOf(pos, vel);
+        EXPECT_TRUE(std::isnan(o.periapsisAltitude) && std::isnan(o.apoapsisAltitude) && std::isnan(o.inclination));
+    }
+}
+
+}  // namespace
