@@ -13,7 +13,8 @@ namespace kelvane::validate {
 
 /// What a check found.
 struct Outcome {
-    enum Kind { Passed, Skipped, Failed };
+    /// Crashed and TimedOut are failures the parent sees from outside the check.
+    enum Kind { Passed, Skipped, Failed, Crashed, TimedOut };
     Kind kind = Passed;
     std::string detail;                 ///< pass: what was done; fail: the reason
     std::optional<std::uint64_t> seed;  ///< the seed that replays a failure
@@ -51,6 +52,9 @@ struct Check {
     const char* name;
     const char* holds;  ///< what a pass means, for the pass line
     Outcome (*run)(const Context&);
+    /// The only class the check makes sense for (it runs for others when asked
+    /// by name); null for a check of any vessel plug-in.
+    const char* forClass = nullptr;
 };
 
 Outcome CheckExports(const Context&);

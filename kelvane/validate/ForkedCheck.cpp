@@ -1,5 +1,7 @@
 #include "kelvane/validate/ForkedCheck.h"
 
+#include "standin/World.h"
+
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@ struct Shared {
     int hasFailSeed;
     std::uint64_t failSeed;
     char detail[16384];
+    char files[8192];     // files the check wrote, one a line
 };
 
 Shared* childShared = nullptr;
@@ -94,6 +97,15 @@ std::string SignalName(int sig) {
 
 }  // namespace
 
+void ReportFile(const std::string& path) {
+    if (!childShared) return;
+    const std::size_t used = strnlen(childShared->files, sizeof childShared->files);
+    if (used + path.size() + 2 > sizeof childShared->files) return;
+    std::memcpy(childShared->files + used, path.data(), path.size());
+    childShared->files[used + path.size()] = '\n';
+    childShared->files[used + path.size() + 1] = '\0';
+}
+
 void ReportProgress(std::uint64_t seed, const char* what) {
     if (!childShared) return;
     childShared->seed = seed;
@@ -148,24 +160,37 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
     const std::uint64_t at = shared->kind >= 0 ? seed : shared->seed;
     const std::string says = sanitizer.empty() ? "" : "; the sanitizer says: " + sanitizer;
 
+    // A child that died before its check returned crashed; one that ended
+    // badly after it (a leak checker at exit) failed.
+    const Outcome::Kind died = shared->kind < 0 ? Outcome::Crashed : Outcome::Failed;
     if (timedOut) {
-        result.outcome = Outcome::Fail("did not finish within " + std::to_string(static_cast<long>(timeout)) +
+        result.outcome = Outcome::Fail("did not finish within " + standin::FormatDouble(timeout) +
                                            " s; last seen in " + where + says,
                                        at);
+        result.outcome.kind = Outcome::TimedOut;
     } else if (WIFSIGNALED(status)) {
         result.outcome = Outcome::Fail("crashed with " + SignalName(WTERMSIG(status)) + " in " + where + says, at);
+        result.outcome.kind = died;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
         // A sanitizer that ends the process after its report.
         result.outcome =
             Outcome::Fail("ended with exit code " + std::to_string(WEXITSTATUS(status)) + " in " + where + says, at);
+        result.outcome.kind = died;
     } else if (shared->kind < 0) {
         result.outcome = Outcome::Fail("ended without a result in " + where, at);
+        result.outcome.kind = Outcome::Crashed;
     } else {
         result.outcome.kind = static_cast<Outcome::Kind>(shared->kind);
         result.outcome.detail = shared->detail;
         if (shared->hasFailSeed) result.outcome.seed = shared->failSeed;
         if (!sanitizer.empty())
             result.outcome = Outcome::Fail("the sanitizer reported: " + sanitizer + " (last seen in " + where + ")", at);
+    }
+    const std::string files(shared->files, strnlen(shared->files, sizeof shared->files));
+    for (std::size_t from = 0; from < files.size();) {
+        const std::size_t end = files.find('\n', from);
+        result.files.push_back(files.substr(from, end - from));
+        from = end == std::string::npos ? files.size() : end + 1;
     }
     munmap(memory, sizeof(Shared));
     return result;

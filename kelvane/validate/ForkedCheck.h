@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelvane::validate {
 
@@ -13,6 +14,8 @@ struct ForkedResult {
     Outcome outcome;
     /// What the child wrote to stderr, kept for a failure.
     std::string childErrors;
+    /// The files the check wrote (expected and actual lines, blocks), in order.
+    std::vector<std::string> files;
 };
 
 /// Runs `body` in a child with its stderr captured and `timeout` seconds to
@@ -22,5 +25,7 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
 
 /// Where the running child reports; set by RunForked in the child only.
 void ReportProgress(std::uint64_t seed, const char* what);
+/// Tells the parent of a file the running check wrote.
+void ReportFile(const std::string& path);
 
 }  // namespace kelvane::validate

@@ -46,6 +46,11 @@ bool PluginUnderTest::Find(const std::string& target, const std::vector<std::str
     return false;
 }
 
+std::string PluginUnderTest::ClassOf(const std::string& path) {
+    const std::string stem = std::filesystem::path(path).stem().string();
+    return stem.rfind("lib", 0) == 0 && stem.size() > 3 ? stem.substr(3) : stem;
+}
+
 bool PluginUnderTest::Load(std::string& error) {
     void* lib = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
@@ -67,9 +72,7 @@ bool PluginUnderTest::Load(std::string& error) {
     Resolve(lib, names[8], c.visualDestroyed, missing_);
     Resolve(lib, names[9], c.consumeKey, missing_);
     c.path = path_;
-    // The class a host would give its vessels: the file's name without "lib" and ".so".
-    std::string stem = std::filesystem::path(path_).stem().string();
-    c.className = stem.rfind("lib", 0) == 0 && stem.size() > 3 ? stem.substr(3) : stem;
+    c.className = ClassOf(path_);
     c.library = lib;
     if (!missing_.empty()) {
         error = "lacks the callback" + std::string(missing_.size() > 1 ? "s" : "");

@@ -15,6 +15,8 @@ public:
     /// lib<CLASS>.so in the folders; false with the reason when none is found.
     bool Find(const std::string& target, const std::vector<std::string>& folders, std::string& error);
     const std::string& Path() const { return path_; }
+    /// The class a host gives the vessels of a plug-in file: its name without "lib" and ".so".
+    static std::string ClassOf(const std::string& path);
 
     /// dlopen with RTLD_NOW and every callback resolved; false with the
     /// reason, naming the callbacks that are missing.

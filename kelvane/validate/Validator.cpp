@@ -1,6 +1,11 @@
+#include "kelvane/outputs/AtomicOutput.h"
 #include "kelvane/validate/ForkedCheck.h"
+#include "kelvane/validate/Report.h"
 #include "kelvane/validate/Validate.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,7 +27,10 @@ std::string Context::WriteLines(std::uint64_t iterationSeed, const std::string& 
             .string();
     std::ofstream f(path, std::ios::binary);
     for (const std::string& l : lines) f << l << '\n';
-    return f ? path : "(could not write " + path + ")";
+    f.close();
+    if (!f) return "(could not write " + path + ")";
+    ReportFile(path);
+    return path;
 }
 
 const std::vector<Check>& Checks() {
@@ -35,9 +43,16 @@ const std::vector<Check>& Checks() {
         {"round-trip", "save, load into a fresh instance, save again: the same module lines", CheckRoundTrip},
         {"hostile-blocks", "damaged scenario blocks load without harm", CheckHostileBlocks},
         {"locale", "a comma as decimal mark changes no byte loaded or saved", CheckLocale},
-        {"shuttles", "several shuttles stage and release: each spawned vessel beside its own shuttle", CheckShuttles},
+        {"shuttles", "several shuttles stage and release: each spawned vessel beside its own shuttle", CheckShuttles,
+         "Corvanta"},
     };
     return all;
+}
+
+std::vector<CheckInfo> CheckList() {
+    std::vector<CheckInfo> list;
+    for (const Check& c : Checks()) list.push_back({c.name, c.holds, c.forClass ? c.forClass : ""});
+    return list;
 }
 
 std::vector<std::string> CheckNames() {
@@ -48,11 +63,27 @@ std::vector<std::string> CheckNames() {
 
 namespace {
 
-bool Chosen(const Options& o, const std::string& name) {
-    if (o.only.empty()) return true;
+// Every check of any plug-in, and those of its class; with --only, the ones named.
+bool Chosen(const Options& o, const Check& check, const std::string& className) {
+    if (o.only.empty()) return !check.forClass || className == check.forClass;
     for (const std::string& n : o.only)
-        if (n == name) return true;
+        if (n == check.name) return true;
     return false;
+}
+
+// A folder of this run's own, readable by its user alone, so that runs of
+// several users or at once never write into each other's files.
+bool RunFailureDir(std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / ("kelvane-validate-" + std::to_string(getuid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot create a folder for the failures under " + base.string();
+        return false;
+    }
+    dir = pattern;
+    return true;
 }
 
 }  // namespace
@@ -64,56 +95,77 @@ int Validate(const Options& options, std::ostream& out, std::ostream& errors) {
         errors << "kelvane: " << error << '\n';
         return 2;
     }
-    std::string failureDir = options.failureDir;
-    if (failureDir.empty()) {
-        std::error_code ec;
-        failureDir = (std::filesystem::temp_directory_path(ec) / "kelvane-validate").string();
+    // The report's folder is checked before a long run, not after it.
+    AtomicOutput report;
+    if (!options.reportPath.empty() && !report.Open(options.reportPath, error)) {
+        errors << "kelvane: " << error << '\n';
+        return 2;
     }
+    std::string failureDir = options.failureDir;
+    const bool ownFailureDir = failureDir.empty();
+    if (ownFailureDir && !RunFailureDir(failureDir, error)) {
+        errors << "kelvane: " << error << '\n';
+        return 2;
+    }
+    const std::string className = PluginUnderTest::ClassOf(plugin.Path());
     out << "validating " << plugin.Path() << " with seed " << options.seed << (options.quick ? " (quick)" : "")
         << '\n';
     out.flush();
 
-    int passed = 0, failed = 0;
+    RunResult run;
+    run.plugin = plugin.Path();
+    run.seed = options.seed;
+    run.quick = options.quick;
     for (const Check& check : Checks()) {
-        if (!Chosen(options, check.name)) continue;
-        const Context context(plugin, options.seed, options.quick, failureDir, check.name);
+        if (!Chosen(options, check, className)) continue;
         auto body = [&]() -> Outcome {
             PluginUnderTest loaded = plugin;
             std::string why;
-            // The exports check reads the file itself; every other check needs the callbacks.
-            if (!loaded.Load(why) && std::string(check.name) != "exports")
+            // The exports and imports checks read the file itself; every other check needs the callbacks.
+            if (!loaded.Load(why) && std::string(check.name) != "exports" && std::string(check.name) != "imports")
                 return Outcome::Fail("the plug-in cannot be driven: it " + why);
             const Context inChild(loaded, options.seed, options.quick, failureDir, check.name);
             return check.run(inChild);
         };
         const ForkedResult r = RunForked(body, options.timeout, options.seed);
         const Outcome& o = r.outcome;
-        std::string line;
-        switch (o.kind) {
-            case Outcome::Passed: line = "pass  " + std::string(check.name) + ": " + check.holds; break;
-            case Outcome::Skipped: line = "pass  " + std::string(check.name) + ": skipped, " + o.detail; break;
-            case Outcome::Failed: {
-                const std::uint64_t replay = o.seed.value_or(options.seed);
-                line = "FAIL  " + std::string(check.name) + ": " + o.detail + " [seed " + std::to_string(replay) +
-                       "; replay: kelvane validate " + plugin.Path() + " --seed " + std::to_string(replay) +
-                       " --only " + check.name + (options.quick ? " --quick" : "") + "]";
-                break;
-            }
+        CheckResult result;
+        result.name = check.name;
+        result.kind = o.kind;
+        result.files = r.files;
+        if (o.kind == Outcome::Passed) {
+            result.reason = std::string(check.holds) + (o.detail.empty() ? "" : " (" + o.detail + ")");
+        } else if (o.kind == Outcome::Skipped) {
+            result.reason = o.detail;
+        } else {
+            result.reason = o.detail;
+            result.seed = o.seed.value_or(options.seed);
+            result.replay = ReplayCommand(options, plugin.Path(), result.seed, check.name);
         }
-        if (o.kind == Outcome::Passed && !o.detail.empty()) line += " (" + o.detail + ")";
-        (o.kind == Outcome::Failed ? ++failed : ++passed);
-        out << line << '\n';
+        out << Line(result) << '\n';
         out.flush();
-        if (o.kind == Outcome::Failed && !r.childErrors.empty()) {
+        if (o.kind != Outcome::Passed && o.kind != Outcome::Skipped && !r.childErrors.empty()) {
             errors << "---- what the " << check.name << " check's process wrote:\n" << r.childErrors;
             if (r.childErrors.back() != '\n') errors << '\n';
             errors << "----\n";
             errors.flush();
         }
+        run.checks.push_back(std::move(result));
     }
-    out << passed << " passed, " << failed << " failed\n";
+    out << ClosingLine(run) << '\n';
     out.flush();
-    return failed == 0 ? 0 : 1;
+    if (ownFailureDir) {
+        std::error_code ec;
+        std::filesystem::remove(failureDir, ec);  // only when no check wrote into it
+    }
+    if (!options.reportPath.empty()) {
+        report.Write(ReportJson(run));
+        if (!report.Commit(error)) {
+            errors << "kelvane: " << error << '\n';
+            return 2;
+        }
+    }
+    return run.NotPassed() == 0 ? 0 : 1;
 }
 
 }  // namespace kelvane::validate

@@ -2,10 +2,12 @@
 // check; a deliberately faulty one fails with reasons that name the fault,
 // the seed that replays it and the files that hold a mismatch.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,16 +19,20 @@ namespace {
 
 const std::vector<std::string> CHECKS = {"exports",        "lifecycle", "call-order", "round-trip",
                                          "hostile-blocks", "locale",    "shuttles"};
+// The checks of any vessel plug-in: the stack's own ones run for its class alone.
+const std::vector<std::string> ANY_PLUGIN_CHECKS = {"exports",    "lifecycle",      "call-order",
+                                                    "round-trip", "hostile-blocks", "locale"};
 
 struct Output {
     int status = -1;
     std::vector<std::string> lines;  ///< stdout
     std::string err;
 
-    /// The line of a check ("pass  name: ..." or "FAIL  name: ...").
+    /// The line of a check ("pass  name: ...", "FAIL  name: ...", "CRASH name: ...").
     std::string Of(const std::string& check) const {
+        const std::regex line("^(pass|skip|FAIL|CRASH|TIMEOUT) +" + check + ": ");
         for (const std::string& l : lines)
-            if (l.size() > 6 && l.compare(6, check.size() + 1, check + ":") == 0) return l;
+            if (std::regex_search(l, line)) return l;
         return {};
     }
     std::string Text() const {
@@ -75,27 +81,29 @@ TEST_F(Validate, TheProjectsPluginPassesEveryCheck) {
         const Output r = Kelvane(target + " --quick --seed 7");
         ASSERT_FALSE(r.lines.empty()) << r.Text();
         EXPECT_EQ(r.status, 0) << r.Text();
-        EXPECT_EQ(r.lines.back(), "7 passed, 0 failed") << r.Text();
+        EXPECT_EQ(r.lines.back(), "7 passed, 0 failed; 0 skipped, 0 crashed, 0 timed out") << r.Text();
         for (const std::string& check : CHECKS) EXPECT_EQ(r.Of(check).rfind("pass  ", 0), 0u) << check << "\n" << r.Text();
         EXPECT_NE(r.Of("locale").find("de_DE"), std::string::npos) << "the machine has a comma locale\n" << r.Text();
     }
 }
 
 // The faulty plug-in: its extra export, its growing counter and its crash are
-// each reported as the check's failure, with a seed, and every check still runs.
+// each reported as the check's failure, with a seed, and every check of any
+// plug-in still runs; the stack's own checks do not run for its class.
 TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     const std::filesystem::path failures = dir / "failures";
-    const Output r = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --failures " + failures.string());
+    const Output r = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --timeout 120 --failures " + failures.string());
     ASSERT_FALSE(r.lines.empty()) << r.Text();
     EXPECT_EQ(r.status, 1) << r.Text();
-    EXPECT_EQ(r.lines.back(), "2 passed, 5 failed") << r.Text();
+    EXPECT_EQ(r.lines.back(), "2 passed, 4 failed; 0 skipped, 1 crashed, 0 timed out") << r.Text();
+    EXPECT_EQ(r.Of("shuttles"), "") << r.Text();
 
     const std::string exports = r.Of("exports");
     EXPECT_EQ(exports.rfind("FAIL  exports: exports 1 symbol besides the ten callbacks: kvcFaultyHelper", 0), 0u)
         << r.Text();
 
     const std::string crash = r.Of("call-order");
-    EXPECT_EQ(crash.rfind("FAIL  ", 0), 0u) << r.Text();
+    EXPECT_EQ(crash.rfind("CRASH call-order: ", 0), 0u) << r.Text();
     // A sanitizer build's handler reports the signal itself and ends the process.
     EXPECT_TRUE(std::regex_search(crash, std::regex("crashed with SIGSEGV|the sanitizer says: ERROR: AddressSanitizer: SEGV")))
         << crash;
@@ -112,18 +120,17 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     EXPECT_EQ(std::filesystem::path(files[1].str()).parent_path(), failures);
 
     EXPECT_NE(r.Of("lifecycle").find("saves other lines when saved again at once"), std::string::npos) << r.Text();
-    EXPECT_NE(r.Of("shuttles").find("Kite-SRB1 was never created"), std::string::npos) << r.Text();
     EXPECT_EQ(r.Of("hostile-blocks").rfind("pass  ", 0), 0u) << r.Text();
     EXPECT_EQ(r.Of("locale").rfind("pass  ", 0), 0u) << r.Text();
 
     // Every failure names the seed that replays it, and the replay fails alike.
     std::smatch seed;
-    ASSERT_TRUE(std::regex_search(crash, seed, std::regex("\\[seed (\\d+); replay: kelvane validate \\S+ --seed \\d+ "
-                                                          "--only call-order --quick\\]$")))
+    ASSERT_TRUE(std::regex_search(crash, seed, std::regex("\\[seed (\\d+); replay: kelvane validate (\\S+ --seed \\d+ "
+                                                          "--only call-order --quick --timeout 120 --failures \\S+)\\]$")))
         << crash;
-    const Output replay = Kelvane(std::string(FAULTY_PLUGIN) + " --only call-order --seed " + seed[1].str());
+    const Output replay = Kelvane(seed[2].str());
     EXPECT_EQ(replay.status, 1);
-    EXPECT_EQ(replay.lines.back(), "0 passed, 1 failed") << replay.Text();
+    EXPECT_EQ(replay.lines.back(), "0 passed, 1 failed; 0 skipped, 1 crashed, 0 timed out") << replay.Text();
     EXPECT_NE(replay.Of("call-order").find("in sequence 0, call "), std::string::npos) << replay.Text();
 }
 
@@ -135,6 +142,79 @@ TEST_F(Validate, NoPluginIsOneLineAndExitCodeTwo) {
         EXPECT_EQ(r.status, 2) << target;
         EXPECT_TRUE(r.lines.empty()) << r.Text();
         EXPECT_EQ(r.err.rfind("kelvane: no plug-in", 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The report holds what the lines say, check by check, for a CI system to read.
+TEST_F(Validate, TheReportHoldsEveryCheckWithItsStatusReplayAndFiles) {
+    const std::filesystem::path report = dir / "out" / "report.json";
+    std::filesystem::create_directories(report.parent_path());
+    const Output r = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --only exports --only call-order "
+                             "--only round-trip --only locale --report " + report.string());
+    EXPECT_EQ(r.status, 1) << r.Text();
+    const nlohmann::json j = nlohmann::json::parse(Slurp(report));
+    EXPECT_EQ(j["plugin"], std::filesystem::path(FAULTY_PLUGIN).string());
+    EXPECT_EQ(j["seed"], 41);
+    EXPECT_EQ(j["passed"], 1);
+    EXPECT_EQ(j["failed"], 3);
+    EXPECT_EQ(j["crashed"], 1);
+    EXPECT_EQ(j["timed_out"], 0);
+    EXPECT_EQ(j["skipped"], 0);
+    ASSERT_EQ(j["checks"].size(), 4u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"exports", "failed"}, {"call-order", "crashed"}, {"round-trip", "failed"}, {"locale", "passed"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const nlohmann::json& c = j["checks"][i];
+        EXPECT_EQ(c["name"], expected[i].first);
+        EXPECT_EQ(c["status"], expected[i].second);
+        const std::string line = r.Of(expected[i].first);
+        EXPECT_NE(line.find(c["reason"].get<std::string>()), std::string::npos) << line;
+        if (expected[i].second == "passed") {
+            EXPECT_FALSE(c.contains("replay"));
+            continue;
+        }
+        EXPECT_NE(line.find("replay: " + c["replay"].get<std::string>() + "]"), std::string::npos) << line;
+    }
+    // The round trip's three files, each named in its reason and present.
+    const nlohmann::json& files = j["checks"][2]["files"];
+    ASSERT_EQ(files.size(), 3u) << j.dump(2);
+    for (const auto& f : files) {
+        EXPECT_TRUE(std::filesystem::exists(f.get<std::string>())) << f;
+        EXPECT_NE(j["checks"][2]["reason"].get<std::string>().find(f.get<std::string>()), std::string::npos);
+    }
+    // Without --failures the files lie in a folder of this run that its user alone may read.
+    const std::filesystem::path folder = std::filesystem::path(files[0].get<std::string>()).parent_path();
+    EXPECT_EQ(folder.filename().string().rfind("kelvane-validate-" + std::to_string(getuid()) + "-", 0), 0u) << folder;
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    const Output again = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --only round-trip");
+    EXPECT_EQ(again.Of("round-trip").find(folder.string() + "/"), std::string::npos) << again.Text();
+    std::filesystem::remove_all(folder);
+}
+
+// A seed outside 0 .. 2^64-1 is refused, not wrapped; so is a timeout that is no span of time.
+TEST_F(Validate, OptionsOutOfRangeAreRefusedWithOneLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--seed -1", "--seed: a seed is a whole number"},
+        {"--seed 18446744073709551616", "--seed: a seed is a whole number"},
+        {"--seed 1.5", "--seed: a seed is a whole number"},
+        {"--seed 0x10", "--seed: a seed is a whole number"},
+        {"--timeout 0", "--timeout:"},
+        {"--timeout nan", "--timeout:"},
+        {"--timeout inf", "--timeout:"},
+        {"--report " + (dir / "no" / "such" / "folder" / "r.json").string(), "r.json"},
+    };
+    for (const auto& [args, says] : cases) {
+        const Output r = Kelvane(std::string(CORVANTA_PLUGIN) + " --only exports " + args);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_TRUE(r.lines.empty()) << args << "\n" << r.Text();
+        EXPECT_EQ(r.err.rfind("kelvane: ", 0), 0u) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << args << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << "\n" << r.err;
     }
 }
 
