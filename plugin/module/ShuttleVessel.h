@@ -69,6 +69,9 @@ public:
     void AddTankMesh(const VECTOR3& ofs);
     void AddBoosterMesh(const VECTOR3& ofs);
     void AddRcsThrusters(const VECTOR3& ofs);
+    /// Clears the host's meshes, plumes and attitude thrusters and builds
+    /// those of the configuration; nothing for a value outside the four.
+    void RebuildVisuals(StackConfig c);
 
     // ---- mechanisms: doors, gear, arm
     void ToggleDoor();

@@ -67,12 +67,6 @@ void ApplyStackBody(const VESSEL& v, const StackBody& body) {
     SetTouchdown(v, STACK_TOUCHDOWN);
 }
 
-void ClearVisuals(const VESSEL& v) {
-    v.ClearMeshes();
-    v.ClearExhaustRefs();
-    v.ClearAttExhaustRefs();
-}
-
 }  // namespace
 
 void ShuttleVessel::SetPadConfig() {
@@ -82,11 +76,7 @@ void ShuttleVessel::SetPadConfig() {
     SetISP(MAIN_ISP);
     ApplyStackBody(*this, PAD_BODY);
     thrustMod = GetMainThrustModPtr();
-    ClearVisuals(*this);
-    BuildVisuals(PAD_SHUTTLE_OFS, true, false, !satJettisoned);
-    AddTankMesh(PAD_TANK_OFS);
-    AddBoosterMesh(PAD_SRB1_OFS);
-    AddBoosterMesh(PAD_SRB2_OFS);
+    RebuildVisuals(ConfigPad);
     config = ConfigPad;
 }
 
@@ -101,9 +91,7 @@ void ShuttleVessel::SetTankConfig() {
     SetSize(TANK_BODY.size);
     SetEmptyMass(TankStackEmptyMass());
     ApplyStackBody(*this, TANK_BODY);
-    ClearVisuals(*this);
-    BuildVisuals(TANKCFG_SHUTTLE_OFS, true, false, !satJettisoned);
-    AddTankMesh(TANKCFG_TANK_OFS);
+    RebuildVisuals(ConfigTank);
     config = ConfigTank;
 }
 
@@ -134,8 +122,7 @@ void ShuttleVessel::SetShuttleConfig() {
     }
     SetRotDrag(SHUTTLE_ROT_DRAG);
     SetDock(*this, SHUTTLE_DOCK);
-    ClearVisuals(*this);
-    BuildVisuals(SHUTTLE_OFS, false, true, !satJettisoned);
+    RebuildVisuals(ConfigShuttle);
     config = ConfigShuttle;
 }
 
