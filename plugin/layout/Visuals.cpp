@@ -1,4 +1,5 @@
 // Meshes, camera and engine plumes of each configuration.
+#include "layout/EvaPlatformMesh.h"
 #include "layout/MainEnginePlumes.h"
 #include "module/ShuttleVessel.h"
 #include "module/Vec.h"
@@ -8,8 +9,6 @@
 namespace corvanta {
 
 namespace {
-/// Mounted on the arm, so it keeps its place whatever the shuttle mesh offset.
-constexpr VECTOR3 EVA_PLATFORM_POS{-2.59805, 1.69209, -5.15524};
 constexpr VECTOR3 CAMERA_POS{0, 1.5, 15.3};
 constexpr double SRB_PLUME_BEHIND = 21.8;  ///< m behind the booster mesh origin
 }  // namespace

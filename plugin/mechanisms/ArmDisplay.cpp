@@ -1,5 +1,6 @@
 // Posing the arm on the visual: the shuttle mesh's arm groups, the EVA
 // platform and the grappled payload, all turned about the same joints.
+#include "layout/EvaPlatformMesh.h"
 #include "mechanisms/ArmJoints.h"
 #include "mechanisms/MeshRotation.h"
 #include "module/Vec.h"
@@ -36,7 +37,7 @@ void PoseArmMesh(const ShuttleVessel& s, const ArmMesh& m, ArmSense sense) {
 void PoseArm(const ShuttleVessel& s, ArmSense sense) {
     if (!s.visual) return;
     PoseArmMesh(s, {0, {0, 0, 0}, 0}, sense);
-    if (s.evaPlatform) PoseArmMesh(s, {1, EVA_PLATFORM_OFS, EVA_PLATFORM_GROUPS}, sense);
+    if (s.evaPlatform) PoseArmMesh(s, {1, EVA_PLATFORM_POS, EVA_PLATFORM_GROUPS}, sense);
     if (s.satGrappled && !s.satJettisoned && s.satMeshGroups > 0)
         PoseArmMesh(s, {s.evaPlatform ? 2 : 1, s.satOffset, s.satMeshGroups}, sense);
 }

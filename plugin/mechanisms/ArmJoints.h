@@ -40,9 +40,7 @@ inline constexpr double ARM_STEP_LARGE = 10 * RAD;
 inline constexpr double ARM_STEP_MEDIUM = RAD;
 inline constexpr double ARM_STEP_SMALL = 0.1 * RAD;
 
-/// Where the EVA platform mesh stands in the shuttle mesh's frame, and how
-/// many groups it has; all of them ride on the arm's tip.
-inline constexpr VECTOR3 EVA_PLATFORM_OFS = {-2.59805, 1.69209, -5.15524};
+/// How many groups the EVA platform mesh has; all of them ride on the arm's tip.
 inline constexpr int EVA_PLATFORM_GROUPS = 36;
 
 namespace arm_checks {
