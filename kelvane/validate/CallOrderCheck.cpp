@@ -6,7 +6,7 @@
 // that loads back to the same lines.
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
-#include "kelvane/validate/ScenarioBlocks.h"
+#include "kelvane/validate/Learnt.h"
 
 #include <array>
 
@@ -22,8 +22,8 @@ const std::vector<std::string> NAMES = {"Kite", "Wren", "Heron", "Swift", "Tern"
 
 class Sequence {
 public:
-    Sequence(const Context& c, int number, std::uint64_t seed)
-        : c_(c), number_(number), seed_(seed), r_(seed, SALT), h_(*c.plugin.Callbacks()) {}
+    Sequence(const Context& c, const Learnt& learnt, int number, std::uint64_t seed)
+        : c_(c), learnt_(learnt), number_(number), seed_(seed), r_(seed, SALT), h_(*c.plugin.Callbacks()) {}
 
     /// Empty when every call went well; otherwise what went wrong.
     std::string Run();
@@ -47,6 +47,7 @@ private:
     std::string Usable(HostedVessel& v);
 
     const Context& c_;
+    const Learnt& learnt_;
     const int number_;
     const std::uint64_t seed_;
     int call_ = 0;
@@ -76,7 +77,7 @@ std::string Sequence::AddShuttle() {
     // Some instances run without ever being loaded.
     if (r_.Chance(0.7)) {
         At("kvcLoadState of " + name);
-        h_.Load(*v, RandomValidBlock(r_, r_.Int(0, 3)));
+        h_.Load(*v, learnt_.Varied(r_));
     }
     return {};
 }
@@ -155,10 +156,10 @@ std::string Sequence::KeyStorm() {
         std::array<unsigned char, 256> keys{};
         const auto mode = r_.Below(10);
         if (mode < 5) {
-            keys[static_cast<std::size_t>(COMMAND_KEYS[r_.Below(COMMAND_KEYS.size())])] = 0x80;
+            keys[static_cast<std::size_t>(learnt_.AnyKey(r_))] = 0x80;
         } else if (mode < 7) {
             for (int k = r_.Int(2, 4); k > 0; --k)
-                keys[static_cast<std::size_t>(COMMAND_KEYS[r_.Below(COMMAND_KEYS.size())])] = 0x80;
+                keys[static_cast<std::size_t>(learnt_.AnyKey(r_))] = 0x80;
         } else if (mode == 7) {
             for (auto& b : keys) b = static_cast<unsigned char>(r_.Below(256));
         } else if (mode == 8) {
@@ -190,7 +191,7 @@ void Sequence::Save() {
 void Sequence::Load() {
     HostedVessel& v = AnyShuttle();
     const Lines block = !saved_.empty() && r_.Chance(0.5) ? saved_[r_.Below(saved_.size())]
-                                                          : RandomValidBlock(r_, r_.Int(0, 3));
+                                                          : learnt_.Varied(r_);
     At("kvcLoadState of " + v.Name() + " while it runs");
     h_.Load(v, block);
 }
@@ -266,10 +267,11 @@ std::string Sequence::Run() {
 }  // namespace
 
 Outcome CheckCallOrder(const Context& c) {
+    const Learnt learnt = Learnt::From(*c.plugin.Callbacks(), c.seed);
     const int total = c.Count(1000);
     for (int i = 0; i < total; ++i) {
         const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
-        Sequence s(c, i, seed);
+        Sequence s(c, learnt, i, seed);
         if (std::string problem = s.Run(); !problem.empty()) return Outcome::Fail(problem, seed);
     }
     return Outcome::Pass(std::to_string(total) + " sequences");

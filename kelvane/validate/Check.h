@@ -63,6 +63,8 @@ Outcome CheckCallOrder(const Context&);
 Outcome CheckRoundTrip(const Context&);
 Outcome CheckHostileBlocks(const Context&);
 Outcome CheckLocale(const Context&);
+Outcome CheckConfigurations(const Context&);
+Outcome CheckStackBlocks(const Context&);
 Outcome CheckShuttles(const Context&);
 
 /// Every check, in the order they run.

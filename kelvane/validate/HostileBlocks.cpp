@@ -2,6 +2,10 @@
 // hand or written by another program.
 #include "kelvane/validate/ScenarioBlocks.h"
 
+#include "kelvane/validate/Learnt.h"
+
+#include <cctype>
+
 namespace kelvane::validate {
 
 namespace {
@@ -115,12 +119,119 @@ std::vector<HostileBlock> CraftedHostileBlocks() {
     return b;
 }
 
-HostileBlock RandomBytesBlock(Random& r) {
+std::vector<HostileBlock> HostileBlocksFor(const Learnt& learnt) {
+    const std::vector<std::string>& keys = learnt.Keys();
+    auto every = [&](const std::string& value) {
+        Lines l;
+        for (const std::string& k : keys) l.push_back(k + value);
+        return l;
+    };
+    // Each key's line with the value positions of one kind replaced, the others as first saved.
+    auto withValues = [&](bool (*replace)(LearntField::Kind), const std::string& value) {
+        Lines l;
+        for (const std::string& k : keys) {
+            std::string line = k;
+            bool any = false;
+            for (const LearntField& f : learnt.Fields(k)) {
+                const bool swap = replace(f.kind);
+                any = any || swap;
+                line += " " + (swap ? value : (f.words.empty() ? std::string("0") : f.words.front()));
+            }
+            if (any) l.push_back(line);
+        }
+        return l;
+    };
+    auto numeric = +[](LearntField::Kind k) { return k != LearntField::Word; };
+    auto whole = +[](LearntField::Kind k) { return k == LearntField::Flag || k == LearntField::Integer; };
+    auto word = +[](LearntField::Kind k) { return k == LearntField::Word; };
+    auto anything = +[](LearntField::Kind) { return true; };
+
+    std::vector<HostileBlock> b;
+    b.push_back({"an empty block", Lines{}});
+    b.push_back({"one empty line", {""}});
+    b.push_back({"lines of white space only", {" ", "\t", "\r", "\n", "\r\n", "\f\v"}});
+    b.push_back({"every key without a value", every("")});
+    b.push_back({"every key followed by a blank only", every(" ")});
+    b.push_back({"every key followed by a line end only", every("\n")});
+    {
+        Lines parts;
+        for (const std::string& k : keys) {
+            parts.push_back(k.substr(0, (k.size() + 1) / 2));
+            parts.push_back(k + "X 1");
+            parts.push_back(k.substr(0, k.size() - 1) + " 1");
+        }
+        b.push_back({"keys spelt only in part or with a letter more", parts});
+    }
+    {
+        Lines half;
+        for (const std::string& k : keys) {
+            const std::vector<LearntField>& f = learnt.Fields(k);
+            if (f.size() > 1) half.push_back(k + " " + (f[0].words.empty() ? std::string("1") : f[0].words.front()));
+        }
+        b.push_back({"keys with the first of their values only", half});
+    }
+    for (const std::string& n : ODD_NUMBERS) b.push_back({"numbers '" + n + "'", withValues(numeric, n)});
+    for (const std::string& n : ODD_INTS) b.push_back({"integers '" + n + "'", withValues(whole, n)});
+
+    // Tokens of 100,000 characters.
+    const std::string letters(LONG, 'A'), nines(LONG, '9'), zeros(LONG, '0'), blanks(LONG, ' ');
+    b.push_back({"words of 100,000 characters", withValues(word, letters)});
+    b.push_back({"every value 100,000 characters long", withValues(anything, letters)});
+    b.push_back({"numbers of 100,000 digits", withValues(numeric, nines)});
+    b.push_back({"numbers of 100,000 digits after the point", withValues(numeric, "0." + zeros + "1")});
+    b.push_back({"keys followed at once by 100,000 characters", every(letters)});
+    b.push_back({"100,000 blanks between key and value", every(blanks + "1")});
+    b.push_back({"a line of 100,000 characters that is no key", {letters, "-" + nines}});
+    b.push_back({"100,000 signs", withValues(numeric, std::string(LONG, '-'))});
+
+    // Every saved line twice, and a thousand times.
+    if (!learnt.Blocks().empty()) {
+        Lines twice = learnt.Blocks().front(), many;
+        const Lines& last = learnt.Blocks().back();
+        twice.insert(twice.end(), last.begin(), last.end());
+        b.push_back({"every key twice, from two saved blocks", twice});
+        for (int i = 0; i < 1000; ++i) many.insert(many.end(), last.begin(), last.end());
+        b.push_back({"a saved block a thousand times over", many});
+    }
+
+    {
+        Lines ends = withValues(anything, "1");
+        for (std::string& l : ends) l += "\n";
+        b.push_back({"line ends on every line", ends});
+        Lines crlf = withValues(anything, "0.5");
+        for (std::string& l : crlf) l += "\r\n";
+        b.push_back({"CR LF line ends", crlf});
+    }
+    {
+        Lines odd;
+        for (const std::string& k : keys) {
+            odd.push_back(k + "\t1\t1");
+            odd.push_back(k + " \x1b[2J");
+            odd.push_back(k + " \x7f\x01\x02");
+            odd.push_back(k + std::string(" a\0b", 4));
+            odd.push_back(std::string("\xef\xbb\xbf") + k + " 1");
+            odd.push_back(k + "\xff\xfe");
+        }
+        b.push_back({"control characters and separators", odd});
+        Lines lower;
+        for (const std::string& k : keys) {
+            std::string l = k;
+            for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            lower.push_back(l + " -7 nan inf");
+        }
+        b.push_back({"lower-case keys with odd values", lower});
+    }
+    return b;
+}
+
+HostileBlock RandomBytesBlock(Random& r) { return RandomBytesBlock(r, MODULE_KEYS); }
+
+HostileBlock RandomBytesBlock(Random& r, const std::vector<std::string>& keys) {
     HostileBlock b{"random bytes", Lines{}};
     const int lines = r.Int(0, 20);
     for (int i = 0; i < lines; ++i) {
         std::string line;
-        if (r.Chance(0.5)) line = MODULE_KEYS[r.Below(MODULE_KEYS.size())];
+        if (!keys.empty() && r.Chance(0.5)) line = keys[r.Below(keys.size())];
         const int length = r.Chance(0.05) ? r.Int(1000, 5000) : r.Int(0, 60);
         for (int j = 0; j < length; ++j) {
             // Bytes of every value, with digits, signs and blanks more often.

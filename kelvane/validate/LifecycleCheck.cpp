@@ -2,7 +2,7 @@
 // see another's state, and a fresh one starts where the first one started.
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
-#include "kelvane/validate/ScenarioBlocks.h"
+#include "kelvane/validate/Learnt.h"
 
 #include <array>
 
@@ -16,13 +16,13 @@ constexpr std::size_t MOST_ALIVE = 8;
 // Loads, keys, steps and a visual: what a host may do to one instance while
 // the others wait. The clock stands still, so that the others' saved burn
 // times do not move with it.
-void Stir(Harness& h, HostedVessel& v, Random& r) {
-    h.Load(v, RandomValidBlock(r, r.Int(0, 3)));
+void Stir(Harness& h, HostedVessel& v, Random& r, const Learnt& learnt) {
+    h.Load(v, learnt.Varied(r));
     if (r.Chance(0.5)) h.ShowVisual(v);
     if (r.Chance(0.3)) v.object->engineLevel[ENGINE_MAIN] = 1;
     const int steps = r.Int(1, 10);
     for (int i = 0; i < steps; ++i) {
-        if (r.Chance(0.5)) h.Press(v, {COMMAND_KEYS[r.Below(COMMAND_KEYS.size())]});
+        if (r.Chance(0.5)) h.Press(v, {learnt.AnyKey(r)});
         h.StepOne(v);
         if (v.object->animationCount > 0) h.plugin.animate(v.instance, h.world.simt);
     }
@@ -34,6 +34,7 @@ void Stir(Harness& h, HostedVessel& v, Random& r) {
 Outcome CheckLifecycle(const Context& c) {
     const Plugin& p = *c.plugin.Callbacks();
     Random r(c.seed, SALT);
+    const Learnt learnt = Learnt::From(p, c.seed);
     c.At(c.seed, "kvcExit with a null instance");
     p.exit(nullptr);
 
@@ -75,7 +76,7 @@ Outcome CheckLifecycle(const Context& c) {
         }
 
         c.At(c.seed, ("instance " + std::to_string(i) + " being loaded, keyed and stepped").c_str());
-        Stir(h, *v, r);
+        Stir(h, *v, r, learnt);
         const Lines saved = h.Save(*v);
         c.At(c.seed, ("kvcSaveState of instance " + std::to_string(i) + " a second time").c_str());
         if (const Lines again = h.Save(*v); again != saved) {

@@ -2,7 +2,7 @@
 // saving there must give the bytes they give in the "C" locale.
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
-#include "kelvane/validate/ScenarioBlocks.h"
+#include "kelvane/validate/Learnt.h"
 
 #include <clocale>
 #include <cstring>
@@ -57,11 +57,13 @@ Outcome CheckLocale(const Context& c) {
         return Outcome::Skip("no locale with a comma as decimal mark is installed (tried " + tried + ")");
     }
     const Plugin& p = *c.plugin.Callbacks();
+    // Learnt in the C locale, as the blocks of a scenario file are written.
+    const Learnt learnt = Learnt::From(p, c.seed);
     const int total = c.Count(200);
     for (int i = 0; i < total; ++i) {
         const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
         Random r(seed, SALT);
-        const Lines block = RandomValidBlock(r, static_cast<int>(seed % 4));
+        const Lines block = learnt.Varied(r);
 
         // Each load and save is made in both locales, so that only the locale differs.
         struct Pass {

@@ -34,6 +34,12 @@ struct HostileBlock {
 std::vector<HostileBlock> CraftedHostileBlocks();
 /// A block of random bytes, some lines beginning with a key.
 HostileBlock RandomBytesBlock(Random& r);
+HostileBlock RandomBytesBlock(Random& r, const std::vector<std::string>& keys);
+
+class Learnt;
+/// The damaged blocks of the fixed set for a plug-in of any class, built on
+/// the keys it saves and the kinds of their values.
+std::vector<HostileBlock> HostileBlocksFor(const Learnt& learnt);
 
 /// The module's keys, in the order a save writes them.
 extern const std::vector<std::string> MODULE_KEYS;

@@ -40,9 +40,17 @@ const std::vector<Check>& Checks() {
          CheckLifecycle},
         {"call-order", "random sequences of callbacks: no crash, no animation count below zero, no vessel lost",
          CheckCallOrder},
-        {"round-trip", "save, load into a fresh instance, save again: the same module lines", CheckRoundTrip},
-        {"hostile-blocks", "damaged scenario blocks load without harm", CheckHostileBlocks},
+        {"round-trip",
+         "blocks the plug-in saved, and varied from them, load into a fresh instance and save back byte for byte; "
+         "a second load into the same instance saves what a fresh one saves",
+         CheckRoundTrip},
+        {"hostile-blocks", "damaged blocks on the plug-in's own keys and random bytes load without harm",
+         CheckHostileBlocks},
         {"locale", "a comma as decimal mark changes no byte loaded or saved", CheckLocale},
+        {"configurations", "random states of each stack configuration: save, load into a fresh instance, save "
+         "again, the same module lines", CheckConfigurations, "Corvanta"},
+        {"stack-blocks", "damaged blocks of the stack's keys load without harm after every CONFIGURATION; a key "
+         "given twice takes its later value", CheckStackBlocks, "Corvanta"},
         {"shuttles", "several shuttles stage and release: each spawned vessel beside its own shuttle", CheckShuttles,
          "Corvanta"},
     };

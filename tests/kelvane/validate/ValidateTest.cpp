@@ -17,11 +17,9 @@
 
 namespace {
 
-const std::vector<std::string> CHECKS = {"exports",        "lifecycle", "call-order", "round-trip",
-                                         "hostile-blocks", "locale",    "shuttles"};
-// The checks of any vessel plug-in: the stack's own ones run for its class alone.
-const std::vector<std::string> ANY_PLUGIN_CHECKS = {"exports",    "lifecycle",      "call-order",
-                                                    "round-trip", "hostile-blocks", "locale"};
+const std::vector<std::string> CHECKS = {"exports",        "lifecycle", "call-order",     "round-trip",
+                                         "hostile-blocks", "locale",    "configurations", "stack-blocks",
+                                         "shuttles"};
 
 struct Output {
     int status = -1;
@@ -81,7 +79,8 @@ TEST_F(Validate, TheProjectsPluginPassesEveryCheck) {
         const Output r = Kelvane(target + " --quick --seed 7");
         ASSERT_FALSE(r.lines.empty()) << r.Text();
         EXPECT_EQ(r.status, 0) << r.Text();
-        EXPECT_EQ(r.lines.back(), "7 passed, 0 failed; 0 skipped, 0 crashed, 0 timed out") << r.Text();
+        EXPECT_EQ(r.lines.back(), std::to_string(CHECKS.size()) + " passed, 0 failed; 0 skipped, 0 crashed, 0 timed out")
+            << r.Text();
         for (const std::string& check : CHECKS) EXPECT_EQ(r.Of(check).rfind("pass  ", 0), 0u) << check << "\n" << r.Text();
         EXPECT_NE(r.Of("locale").find("de_DE"), std::string::npos) << "the machine has a comma locale\n" << r.Text();
     }
@@ -96,7 +95,8 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     ASSERT_FALSE(r.lines.empty()) << r.Text();
     EXPECT_EQ(r.status, 1) << r.Text();
     EXPECT_EQ(r.lines.back(), "2 passed, 4 failed; 0 skipped, 1 crashed, 0 timed out") << r.Text();
-    EXPECT_EQ(r.Of("shuttles"), "") << r.Text();
+    for (const std::string& stackOnly : {"configurations", "stack-blocks", "shuttles"})
+        EXPECT_EQ(r.Of(stackOnly), "") << r.Text();
 
     const std::string exports = r.Of("exports");
     EXPECT_EQ(exports.rfind("FAIL  exports: exports 1 symbol besides the ten callbacks: kvcFaultyHelper", 0), 0u)
@@ -109,14 +109,16 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
         << crash;
     EXPECT_NE(crash.find(": kvcConsumeKey of "), std::string::npos) << crash;
 
-    // The counter: first saved 1, reloaded and saved again 2; both files hold it.
+    // The counter: saved as n, reloaded and saved again as n + 1; both files hold it.
     const std::string trip = r.Of("round-trip");
     EXPECT_EQ(trip.rfind("FAIL  ", 0), 0u) << r.Text();
-    EXPECT_NE(trip.find("line 1: 'SAVES 1' became 'SAVES 2'"), std::string::npos) << trip;
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(trip, counts, std::regex("line 1: 'SAVES (\\d+)' became 'SAVES (\\d+)'"))) << trip;
+    EXPECT_EQ(std::stol(counts[2].str()), std::stol(counts[1].str()) + 1) << trip;
     std::smatch files;
     ASSERT_TRUE(std::regex_search(trip, files, std::regex("expected lines in (\\S+), actual in (\\S+),"))) << trip;
-    EXPECT_EQ(Slurp(files[1].str()), "SAVES 1\n");
-    EXPECT_EQ(Slurp(files[2].str()), "SAVES 2\n");
+    EXPECT_EQ(Slurp(files[1].str()), "SAVES " + counts[1].str() + "\n");
+    EXPECT_EQ(Slurp(files[2].str()), "SAVES " + counts[2].str() + "\n");
     EXPECT_EQ(std::filesystem::path(files[1].str()).parent_path(), failures);
 
     EXPECT_NE(r.Of("lifecycle").find("saves other lines when saved again at once"), std::string::npos) << r.Text();

@@ -1,0 +1,86 @@
+// Damaged blocks of the stack's own keys load without harm: after each, in
+// every configuration, the instance saves, steps, shows a visual, takes keys
+// and saves again, and the world stays sound. A key given twice takes its
+// later value.
+#include "kelvane/validate/Check.h"
+#include "kelvane/validate/Harness.h"
+#include "kelvane/validate/ScenarioBlocks.h"
+
+namespace kelvane::validate {
+
+namespace {
+
+constexpr std::uint64_t SALT = 5;
+
+// Empty when the block did no harm.
+std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
+    for (int config = -1; config < 4; ++config) {
+        Lines lines;
+        if (config >= 0) lines.push_back("CONFIGURATION " + std::to_string(config));
+        lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+        const std::string where = b.what + (config >= 0 ? " after CONFIGURATION " + std::to_string(config) : "");
+
+        Harness h(*c.plugin.Callbacks());
+        HostedVessel* v = h.Add("Kite");
+        if (!v) return "kvcInit returned null";
+        c.At(seed, ("kvcLoadState of " + where).c_str());
+        h.Load(*v, lines);
+        c.At(seed, ("kvcSaveState after " + where).c_str());
+        h.Save(*v);
+        c.At(seed, ("steps, a visual and keys after " + where).c_str());
+        h.ShowVisual(*v);
+        v->object->engineLevel[ENGINE_MAIN] = 1;
+        for (int i = 0; i < 4; ++i) {
+            h.Step(0.5);
+            h.Frame();
+        }
+        for (int key : {keys::KEY_J, keys::KEY_K, keys::KEY_G, keys::KEY_1, keys::KEY_E}) {
+            h.Press(*v, {key});
+            h.Step(0.05);
+            h.Frame();
+        }
+        h.HideVisual(*v);
+        c.At(seed, ("kvcSaveState after running on " + where).c_str());
+        h.Save(*v);
+        if (std::string broken = h.LookAtWorld(); !broken.empty()) return where + ": " + broken;
+
+        if (!b.savesAs.empty() && config < 0) {
+            c.At(seed, ("kvcLoadState of the later half of " + where).c_str());
+            HostedVessel* once = h.Add("Kite");
+            HostedVessel* twice = h.Add("Kite");
+            if (!once || !twice) return "kvcInit returned null";
+            h.Load(*once, b.savesAs);
+            h.Load(*twice, b.lines);
+            const Lines expected = ModuleLines(h.Save(*once)), actual = ModuleLines(h.Save(*twice));
+            if (expected != actual) {
+                const std::string e = c.WriteLines(seed, "expected", expected);
+                const std::string a = c.WriteLines(seed, "actual", actual);
+                return where + ": a key given twice does not take its later value (" + FirstDifference(expected, actual) +
+                       "); expected lines in " + e + ", actual in " + a;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome CheckStackBlocks(const Context& c) {
+    const std::vector<HostileBlock> crafted = CraftedHostileBlocks();
+    for (const HostileBlock& b : crafted)
+        if (std::string problem = Try(c, c.seed, b); !problem.empty()) return Outcome::Fail(problem, c.seed);
+    const int random = c.Count(300);
+    for (int i = 0; i < random; ++i) {
+        const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
+        Random r(seed, SALT);
+        const HostileBlock b = RandomBytesBlock(r);
+        if (std::string problem = Try(c, seed, b); !problem.empty()) {
+            const std::string path = c.WriteLines(seed, "block", b.lines);
+            return Outcome::Fail(problem + " (the block is in " + path + ")", seed);
+        }
+    }
+    return Outcome::Pass(std::to_string(crafted.size()) + " crafted and " + std::to_string(random) +
+                         " random blocks, each alone and after every configuration");
+}
+
+}  // namespace kelvane::validate
