@@ -95,7 +95,7 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     ASSERT_FALSE(r.lines.empty()) << r.Text();
     EXPECT_EQ(r.status, 1) << r.Text();
     EXPECT_EQ(r.lines.back(), "2 passed, 4 failed; 0 skipped, 1 crashed, 0 timed out") << r.Text();
-    for (const std::string& stackOnly : {"configurations", "stack-blocks", "shuttles"})
+    for (const char* stackOnly : {"configurations", "stack-blocks", "shuttles"})
         EXPECT_EQ(r.Of(stackOnly), "") << r.Text();
 
     const std::string exports = r.Of("exports");
