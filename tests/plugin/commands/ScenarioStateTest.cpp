@@ -1,7 +1,7 @@
 // Loading and saving the shuttle's own scenario lines.
 #include "ScenarioFixture.h"
 
-#include "staging/StackConstants.h"
+#include "support/Figures.h"
 
 #include <cmath>
 #include <cstring>
@@ -48,9 +48,9 @@ TEST_F(Scenario, WorkedExampleLoadsTheStatedValuesAndSetsUpTheShuttleAlone) {
     ASSERT_EQ(sizes.size(), 1u) << RecordText();
     EXPECT_EQ(Arg<double>(sizes[0], 0), 19.6);
     const auto& td = Host(s).touchdown;
-    EXPECT_EQ(td[0], corvanta::GEAR_UP_TOUCHDOWN.pt1);
-    EXPECT_EQ(td[1], corvanta::GEAR_UP_TOUCHDOWN.pt2);
-    EXPECT_EQ(td[2], corvanta::GEAR_UP_TOUCHDOWN.pt3);
+    EXPECT_EQ(td[0], figures::GEAR_UP_TOUCHDOWN.pt1);
+    EXPECT_EQ(td[1], figures::GEAR_UP_TOUCHDOWN.pt2);
+    EXPECT_EQ(td[2], figures::GEAR_UP_TOUCHDOWN.pt3);
 }
 
 TEST_F(Scenario, WorkedExampleSavesBackTheSameLinesAfterTheHostsOwn) {
@@ -266,7 +266,7 @@ TEST_F(Scenario, PayloadStateReachesTheSetUpThatReadsIt) {
     auto& gone = NewShuttle("Kite2");
     Load(gone, {"CONFIGURATION 3", "SAT_JETTISONED 1", "GEAR 1 1"});
     EXPECT_TRUE(CallsOf("SetFuelMass").empty()) << RecordText();
-    EXPECT_EQ(Host(gone).touchdown[0], corvanta::GEAR_DOWN_TOUCHDOWN.pt1);
+    EXPECT_EQ(Host(gone).touchdown[0], figures::GEAR_DOWN_TOUCHDOWN.pt1);
 }
 
 TEST_F(Scenario, UnknownConfigurationGetsNoSetUpAndIsSavedBack) {

@@ -1,5 +1,5 @@
 // The 27 attitude thrusters as the host receives them.
-#include "layout/RcsThrusterTable.h"
+#include "support/Figures.h"
 #include "support/StandinFixture.h"
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using corvanta::RCS_THRUSTERS;
+using figures::THRUSTERS;
 using Rcs = StandinFixture;
 
 constexpr VECTOR3 ZERO{0, 0, 0};
@@ -25,22 +25,23 @@ TEST_F(Rcs, EachThrusterIsRegisteredThenItsModesOnItsOwnIdentifier) {
     std::vector<int> modesPerThruster;
     for (const auto& c : Calls()) {
         if (std::string(c.op) == "AddAttExhaustRef") {
-            ASSERT_LT(refs, std::size(RCS_THRUSTERS)) << RecordText();
-            const auto& t = RCS_THRUSTERS[refs];
+            ASSERT_LT(refs, std::size(THRUSTERS)) << RecordText();
+            const auto& t = THRUSTERS[refs];
             lastId = std::get<long long>(c.ret);
             EXPECT_EQ(Arg<VECTOR3>(c, 0), t.pos) << "thruster " << refs + 1;
-            EXPECT_EQ(Arg<VECTOR3>(c, 1), t.exhaustDir) << "thruster " << refs + 1;
+            EXPECT_EQ(Arg<VECTOR3>(c, 1), t.dir) << "thruster " << refs + 1;
             EXPECT_EQ(Arg<double>(c, 2), 0.3);
             EXPECT_EQ(Arg<double>(c, 3), 0.3);
             modesPerThruster.push_back(0);
             ++refs;
         } else if (std::string(c.op) == "AddAttExhaustMode") {
             ASSERT_GT(refs, 0u) << "a mode before any thruster";
-            const auto& m = RCS_THRUSTERS[refs - 1].modes[modesPerThruster.back()];
+            ASSERT_LT(modesPerThruster.back(), 2) << "thruster " << refs;
+            const int* m = THRUSTERS[refs - 1].modes[modesPerThruster.back()];
             EXPECT_EQ(Arg<long long>(c, 0), lastId) << "thruster " << refs;
-            EXPECT_EQ(Arg<long long>(c, 1), m.mode);
-            EXPECT_EQ(Arg<long long>(c, 2), m.axis);
-            EXPECT_EQ(Arg<long long>(c, 3), m.sense);
+            EXPECT_EQ(Arg<long long>(c, 1), m[0]) << "thruster " << refs;
+            EXPECT_EQ(Arg<long long>(c, 2), m[1]) << "thruster " << refs;
+            EXPECT_EQ(Arg<long long>(c, 3), m[2]) << "thruster " << refs;
             ++modesPerThruster.back();
             ++modes;
         } else {
@@ -50,7 +51,8 @@ TEST_F(Rcs, EachThrusterIsRegisteredThenItsModesOnItsOwnIdentifier) {
     EXPECT_EQ(refs, 27u);
     EXPECT_EQ(modes, 41u);
     for (int n = 1; n <= 27; ++n) {
-        const int expected = (n <= 10 || (n >= 19 && n <= 22)) ? 2 : 1;
+        const int expected = THRUSTERS[n - 1].modes[1][0] < 0 ? 1 : 2;
+        EXPECT_EQ(expected, (n <= 10 || (n >= 19 && n <= 22)) ? 2 : 1) << "the table itself, thruster " << n;
         EXPECT_EQ(modesPerThruster[static_cast<std::size_t>(n - 1)], expected) << "thruster " << n;
     }
 
@@ -143,9 +145,9 @@ TEST_F(Rcs, OnlyAddsAndMovesWithTheOffset) {
     const auto& host = Host(s).thrusters;
     ASSERT_EQ(host.size(), 54u);
     for (std::size_t i = 0; i < 27; ++i) {
-        const VECTOR3& p = RCS_THRUSTERS[i].pos;
+        const VECTOR3& p = THRUSTERS[i].pos;
         EXPECT_EQ(host[27 + i].pos, (VECTOR3{ofs.x + p.x, ofs.y + p.y, ofs.z + p.z})) << i + 1;
-        EXPECT_EQ(host[27 + i].dir, RCS_THRUSTERS[i].exhaustDir) << i + 1;
+        EXPECT_EQ(host[27 + i].dir, THRUSTERS[i].dir) << i + 1;
     }
     EXPECT_EQ(CallsOf("AddAttExhaustMode").size(), 82u);
     EXPECT_TRUE(CallsOf("ClearAttExhaustRefs").empty());

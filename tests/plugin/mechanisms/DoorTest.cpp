@@ -61,8 +61,8 @@ TEST_F(Doors, FullStrokeTakes62AndAHalfSecondsAndFinishesOneStepAfterReachingThe
     EXPECT_EQ(CallsOf("UnregisterAnimation").size(), 1u);
 
     ClearCalls();
-    Step(s);  // at rest: the step does nothing at all
-    EXPECT_TRUE(Calls().empty()) << RecordText();
+    Step(s);  // at rest: nothing but the pad's look at the main engines
+    EXPECT_EQ(Ops(), std::vector<std::string>{"GetEngineLevel"}) << RecordText();
 
     s.ToggleDoor();
     EXPECT_EQ(StepsToEnd(*this, s, false), 6250);

@@ -1,22 +1,22 @@
 // Landing gear: the shuttle-alone motion, touchdown points, drag, and the visual.
 #include "MechanismFixture.h"
-#include "staging/StackConstants.h"
+#include "support/Figures.h"
 
 #include <algorithm>
 
 namespace {
 
-using corvanta::GEAR_CS_DELTA;
-using corvanta::GEAR_CW_DELTA;
+using figures::GEAR_CS_DELTA;
+using figures::GEAR_CW_DELTA;
 using corvanta::MechClosed;
 using corvanta::MechClosing;
 using corvanta::MechOpen;
 using corvanta::MechOpening;
 using corvanta::MechStatus;
-using corvanta::SHUTTLE_CROSS_SECTIONS;
-using corvanta::SHUTTLE_CW;
+using figures::SHUTTLE_CROSS_SECTIONS;
+using figures::SHUTTLE_CW;
 using corvanta::ShuttleVessel;
-using corvanta::TouchdownPoints;
+using TouchdownPoints = figures::Touchdown;
 using Gear = Mechanisms;
 
 void ExpectDrag(const KvObject& host, bool gearDown, const std::string& where) {
@@ -61,7 +61,9 @@ TEST_F(Gear, NothingHappensOutsideTheShuttleAlone) {
         EXPECT_EQ(s.gearStatus, MechOpening) << config;
         EXPECT_EQ(s.gearProc, 0.4);
         EXPECT_FALSE(s.gearMoving);
-        EXPECT_TRUE(Calls().empty()) << RecordText();
+        // The stack's own staging runs in these steps; the gear's calls do not.
+        for (const char* op : {"RegisterAnimation", "kapiGetSimStep", "SetTouchdownPoints", "GetCrossSections", "GetCW"})
+            EXPECT_TRUE(CallsOf(op).empty()) << op << "\n" << RecordText();
     }
 }
 
@@ -78,7 +80,7 @@ TEST_F(Gear, TouchdownPointsSwitchOnlyInTheStepThatReachesAnEnd) {
             EXPECT_EQ(CallsOf("SetTouchdownPoints").size(), s.gearDone ? 1u : 0u) << steps;
         }
         EXPECT_NEAR(steps * 0.01, 1 / 0.3, 0.011);
-        ExpectPoints(Host(s), corvanta::GEAR_DOWN_TOUCHDOWN);
+        ExpectPoints(Host(s), figures::GEAR_DOWN_TOUCHDOWN);
         StepsToRest(*this, s);
         EXPECT_EQ(s.gearStatus, MechOpen);
         EXPECT_EQ(s.gearProc, 1.0);
@@ -90,7 +92,7 @@ TEST_F(Gear, TouchdownPointsSwitchOnlyInTheStepThatReachesAnEnd) {
             EXPECT_TRUE(CallsOf("SetTouchdownPoints").empty());
             Step(s);
         }
-        ExpectPoints(Host(s), corvanta::GEAR_UP_TOUCHDOWN);
+        ExpectPoints(Host(s), figures::GEAR_UP_TOUCHDOWN);
         StepsToRest(*this, s);
         EXPECT_EQ(s.gearStatus, MechClosed);
         EXPECT_EQ(s.gearProc, 0.0);

@@ -15,12 +15,10 @@ public:  // the free helpers of the tests drive the shuttle through these
         return s;
     }
 
-    /// The mechanism part of one simulation step, in the order kvcTimestep runs it.
+    /// One simulation step as the host runs it: kvcTimestep at the clock's
+    /// time, then the clock moves on by the step length.
     void Step(corvanta::ShuttleVessel& s) {
-        s.StepDoor();
-        s.StepArmStow();
-        s.StepArm();
-        s.StepGear();
+        kvcTimestep(&s, world.simt);
         world.simt += world.simdt;
     }
     void Frame(corvanta::ShuttleVessel& s) { kvcAnimate(&s, world.simt); }

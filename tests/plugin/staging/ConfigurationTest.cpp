@@ -4,6 +4,7 @@
 
 #include "layout/LiftCurve.h"
 #include "module/Vec.h"
+#include "support/Figures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,10 +141,10 @@ std::vector<Mesh> Meshes(const VECTOR3& shuttleOfs, bool payload, std::vector<Me
     return out;
 }
 
-const std::vector<Mesh> PAD_STACK = {{"Corvanta_tank", corvanta::PAD_TANK_OFS},
-                                     {"Corvanta_srb", corvanta::PAD_SRB1_OFS},
-                                     {"Corvanta_srb", corvanta::PAD_SRB2_OFS}};
-const std::vector<Mesh> TANK_STACK = {{"Corvanta_tank", corvanta::TANKCFG_TANK_OFS}};
+const std::vector<Mesh> PAD_STACK = {{"Corvanta_tank", figures::PAD_TANK_OFS},
+                                     {"Corvanta_srb", figures::PAD_SRB1_OFS},
+                                     {"Corvanta_srb", figures::PAD_SRB2_OFS}};
+const std::vector<Mesh> TANK_STACK = {{"Corvanta_tank", figures::TANKCFG_TANK_OFS}};
 
 struct ConfigCase {
     std::string name;
@@ -166,7 +167,7 @@ std::vector<ConfigCase> Cases() {
     auto boost = [](ShuttleVessel& s) { s.EnterBoostConfig(-12.5); };
     auto tank = [](ShuttleVessel& s) { s.SetTankConfig(); };
     auto alone = [](ShuttleVessel& s) { s.SetShuttleConfig(); };
-    const VECTOR3 padOfs = corvanta::PAD_SHUTTLE_OFS, tankOfs = corvanta::TANKCFG_SHUTTLE_OFS, zero = {0, 0, 0};
+    const VECTOR3 padOfs = figures::PAD_SHUTTLE_OFS, tankOfs = figures::TANKCFG_SHUTTLE_OFS, zero = {0, 0, 0};
     std::vector<ConfigCase> c = {
         {"Pad", MechClosed, 1, false, pad, PAD_CALLS, Meshes(padOfs, true, PAD_STACK), corvanta::ConfigPad, 3, false},
         {"PadPayloadGone", MechClosed, 0, true, pad, PAD_CALLS, Meshes(padOfs, false, PAD_STACK), corvanta::ConfigPad,

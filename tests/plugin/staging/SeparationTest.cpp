@@ -3,6 +3,7 @@
 #include "StagingFixture.h"
 
 #include "module/Vec.h"
+#include "support/Figures.h"
 
 #include <algorithm>
 
@@ -27,8 +28,8 @@ TEST_F(Separation, BoostersLeaveBesideTheStackWithTheProfilesLevels) {
     for (const auto& c : creates) EXPECT_EQ(Arg<std::string>(c, 1), "Corvanta_SRB");
 
     const VESSELSTATUS b1 = Created(creates[0]), b2 = Created(creates[1]);
-    EXPECT_VEC_NEAR(b1.pos, Place(before, PAD_SRB1_OFS), 1e-9);
-    EXPECT_VEC_NEAR(b2.pos, Place(before, PAD_SRB2_OFS), 1e-9);
+    EXPECT_VEC_NEAR(b1.pos, Place(before, figures::PAD_SRB1_OFS), 1e-9);
+    EXPECT_VEC_NEAR(b2.pos, Place(before, figures::PAD_SRB2_OFS), 1e-9);
     EXPECT_VEC_NEAR(b1.vel, Push(before, before.vel, {3, -3, 0}), 1e-9);
     EXPECT_VEC_NEAR(b2.vel, Push(before, before.vel, {-3, -3, 0}), 1e-9);
     EXPECT_VEC_NEAR(b1.angvel, (VECTOR3{before.angvel.x - 0.1, before.angvel.y - 0.1, before.angvel.z}), 1e-15);
@@ -75,7 +76,7 @@ TEST_F(Separation, TankLeavesBelowTheShuttleWithItsPropellantAndEnginesOff) {
     EXPECT_EQ(Arg<std::string>(creates[0], 0), "Kite-Tank");
     EXPECT_EQ(Arg<std::string>(creates[0], 1), "Corvanta_Tank");
     const VESSELSTATUS tank = Created(creates[0]);
-    EXPECT_VEC_NEAR(tank.pos, Place(before, TANKCFG_TANK_OFS), 1e-9);
+    EXPECT_VEC_NEAR(tank.pos, Place(before, figures::TANKCFG_TANK_OFS), 1e-9);
     EXPECT_VEC_NEAR(tank.vel, Push(before, before.vel, {0, -2, 0}), 1e-9);
     EXPECT_EQ(tank.angvel, (VECTOR3{-0.02, before.angvel.y, before.angvel.z}));
     EXPECT_EQ(tank.orient, before.orient);
@@ -85,7 +86,7 @@ TEST_F(Separation, TankLeavesBelowTheShuttleWithItsPropellantAndEnginesOff) {
 
     EXPECT_EQ(s.config, ConfigShuttle);
     EXPECT_EQ(Ops().back(), "ShiftCentreOfMass") << RecordText();
-    EXPECT_EQ(Arg<VECTOR3>(Calls().back(), 0), TANKCFG_SHUTTLE_OFS);
+    EXPECT_EQ(Arg<VECTOR3>(Calls().back(), 0), figures::TANKCFG_SHUTTLE_OFS);
     EXPECT_VEC_NEAR(Sub(Host(s).comShift, comBefore), TANKCFG_SHUTTLE_OFS, 1e-12);
 }
 
