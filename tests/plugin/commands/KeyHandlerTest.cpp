@@ -1,6 +1,7 @@
 // The keyboard commands through kvcConsumeKey, with the host's delayed-key test.
 #include "module/ModuleConstants.h"
 #include "staging/StackConstants.h"
+#include "support/Figures.h"
 #include "support/StandinFixture.h"
 
 #include <algorithm>
@@ -182,6 +183,31 @@ TEST_F(Keys, JointKeysMoveUpPlainAndDownShifted) {
     }
 }
 
+// Each digit key moves its own joint: up by one step plain, down with either
+// Shift. With 1 degree steps every joint can take one either way from 0; the
+// motion, followed to its end, leaves every other joint where it was.
+TEST_F(Keys, EveryJointKeyMovesItsOwnJointInItsOwnDirection) {
+    world.simdt = 0.1;
+    for (const auto& key : figures::JOINT_KEYS) {
+        for (int shift : {0, LSHIFT, RSHIFT}) {
+            SCOPED_TRACE(testing::Message() << "key " << key.code << (shift ? " with Shift" : ""));
+            auto& s = Shuttle();
+            Press(s, {KEY_0});  // 10 -> 1 degree steps
+            const double sense = shift ? -1 : +1;
+            EXPECT_EQ(shift ? Press(s, {shift, key.code}) : Press(s, {key.code}), 1);
+            ASSERT_TRUE(s.armMoving);
+            EXPECT_EQ(s.armJoint, key.joint);
+            EXPECT_EQ(s.armTarget, sense * figures::RAD);
+            for (int i = 0; i < 100 && s.armMoving; ++i, world.simt += world.simdt) {
+                kvcTimestep(&s, world.simt);
+                kvcAnimate(&s, world.simt);
+            }
+            for (int j = 0; j < 6; ++j)
+                EXPECT_NEAR(s.armAngle[j], j == key.joint ? sense * figures::RAD : 0, 1e-7) << "joint " << j;
+        }
+    }
+}
+
 TEST_F(Keys, StepKeyCyclesTenOneAndATenthOfADegree) {
     auto& s = Shuttle();
     const double expected[] = {RAD, 0.1 * RAD, 10 * RAD};
@@ -266,6 +292,26 @@ TEST_F(Platform, StowedArmTogglesThePlatformAndRebuildsTheShuttleAlone) {
     EXPECT_EQ(Press(s, {RSHIFT, KEY_E}), 1);
     EXPECT_FALSE(s.evaPlatform);
     EXPECT_EQ(Of(s).meshes, (std::vector<std::string>{"Corvanta", "sts_sat"}));
+}
+
+// Once the payload has left, the platform rebuild shows the shuttle and the
+// platform alone.
+TEST_F(Platform, AfterTheReleaseTheRebuildAddsNoPayloadMesh) {
+    auto& s = Shuttle();
+    s.SetShuttleConfig();
+    EXPECT_EQ(Press(s, {KEY_J}), 1);
+    kvcTimestep(&s, world.simt);
+    ASSERT_TRUE(s.satJettisoned) << RecordText();
+    ASSERT_EQ(Of(s).meshes, std::vector<std::string>{"Corvanta"});
+
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+    ASSERT_TRUE(s.evaPlatform);
+    const Visuals v = Of(s);
+    EXPECT_EQ(v.meshes, (std::vector<std::string>{"Corvanta", "shuttle_eva_plat"}));
+    EXPECT_EQ(v.meshOfs, (std::vector<VECTOR3>{{0, 0, 0}, figures::EVA_PLATFORM_OFS}));
+    EXPECT_EQ(v.thrusters, 27u);
+    EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+    EXPECT_EQ(Of(s).meshes, std::vector<std::string>{"Corvanta"});
 }
 
 TEST_F(Platform, ToggleOnlyWithJointAnglesThatSumToExactlyZero) {

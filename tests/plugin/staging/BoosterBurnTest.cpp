@@ -76,6 +76,40 @@ TEST_F(BoosterBurn, FullThrustGrowsFromSeaLevelToVacuum) {
     }
 }
 
+// Burning steps through kvcTimestep at pressures between vacuum and sea level
+// and at times inside every interval of the profile, against the profile's
+// nodes and the thrust law exp(K P) × vacuum thrust × f × 2 worked out here.
+TEST_F(BoosterBurn, ThrustPlumesAndMassFollowTheLawAtEveryPressureAndInEveryInterval) {
+    const double nodeTime[] = {0, 1, 101, 116, 127, 136};
+    const double nodeThrust[] = {0, 1, 1, 0.8, 0.15, 0};
+    const double nodePropellant[] = {1, 0.99583, 0.1618, 0.0492, 0.00563, 0};
+    const double seaLevel = 11791816.200000001, vacuum = 1.25 * seaLevel;
+    const double k = std::log(seaLevel / vacuum) * (1.0 / 101400);
+    for (double t : {0.5, 50.0, 104.5, 120.25, 126.0}) {
+        int i = 0;
+        while (nodeTime[i + 1] < t) ++i;
+        const double u = (t - nodeTime[i]) / (nodeTime[i + 1] - nodeTime[i]);
+        const double f = nodeThrust[i] + u * (nodeThrust[i + 1] - nodeThrust[i]);
+        const double p = nodePropellant[i] + u * (nodePropellant[i + 1] - nodePropellant[i]);
+        for (double pressure : {0.0, 12000.0, 35000.0, 70000.0, 101400.0}) {
+            SCOPED_TRACE(testing::Message() << "t " << t << " s, " << pressure << " Pa");
+            auto& s = Shuttle(corvanta::ConfigBoost);  // ignited at 0
+            Host(s).atmPressure = pressure;
+            world.simt = t;
+            kvcTimestep(&s, t);
+            ASSERT_EQ(s.config, corvanta::ConfigBoost);
+            const double thrust = std::exp(k * pressure) * vacuum * f * 2;
+            EXPECT_NEAR(Host(s).thrustMod, thrust, 1e-9 * thrust);
+            EXPECT_NEAR(Host(s).emptyMass, (502126 * p + 87543) * 2 + 35425 + 20000 + 104326, 1e-6);
+            for (const auto& c : CallsOf("SetExhaustScales")) {
+                EXPECT_NEAR(Arg<double>(c, 2), 16 * f, 1e-12);
+                EXPECT_NEAR(Arg<double>(c, 3), 2 * std::sqrt(f), 1e-12);
+            }
+            EXPECT_EQ(CallsOf("SetExhaustScales").size(), 2u);
+        }
+    }
+}
+
 TEST_F(BoosterBurn, OneStepReadsThePressureSizesBothPlumesAndSetsTheMass) {
     auto& s = Shuttle(corvanta::ConfigBoost);
     s.srbExhaust[0] = 7;
