@@ -1,6 +1,5 @@
 #include "standin/World.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -21,20 +20,6 @@ KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileNa
 }
 
 namespace standin {
-
-std::string FormatDouble(double v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
-bool ParseDouble(const std::string& token, double& out) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+') ++first;
-    auto res = std::from_chars(first, last, out);
-    return res.ec == std::errc() && res.ptr == last;
-}
 
 World& World::Get() {
     static World world;

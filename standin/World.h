@@ -9,6 +9,7 @@
 
 #include "host/KelvaneApi.h"
 #include "standin/CallRecord.h"
+#include "standin/NumberText.h"
 #include "standin/Pose.h"
 
 #include <functional>
@@ -141,11 +142,6 @@ enum HostLine : unsigned {
     LINE_PROPELLANT = 1u << 5,  ///< "PROPELLANT level" (0..1)
     LINE_THROTTLE = 1u << 6,    ///< "THROTTLE level" (0..1)
 };
-
-/// Text of a double that reads back bit for bit, independent of the locale.
-std::string FormatDouble(double v);
-/// Parses a whole token as a double, independent of the locale.
-bool ParseDouble(const std::string& token, double& out);
 
 class World {
 public:

@@ -24,7 +24,10 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
     };
     if (command == "throttle") {
         e.kind = EventKind::Throttle;
-        return need(args == 1 && ParseNumber(w[2], e.level) && e.level >= 0 && e.level <= 1, "one level from 0 to 1");
+        if (!need(args == 1 && ParseNumber(w[2], e.level) && e.level >= 0 && e.level <= 1, "one level from 0 to 1"))
+            return false;
+        e.shown = "throttle " + standin::FormatDouble(e.level);
+        return true;
     }
     if (command == "key") {
         e.kind = EventKind::Key;

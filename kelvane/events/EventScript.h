@@ -1,7 +1,10 @@
 // Event scripts: one event a line, "<time> <command> [args]", '#' comments.
 // An event at time t applies before the first step whose time is at or after t.
+// Each event is resolved when the script is read (key names to scan codes,
+// the timeline's words for it), so that applying it is only acting on it.
 #pragma once
 
+#include "host/KelvaneApi.h"
 #include "kelvane/events/KeyChord.h"
 
 #include <string>
@@ -19,6 +22,8 @@ struct Event {
     KeyChord chord;          ///< key, hold
     double duration = 0;     ///< hold: s
     std::string name;        ///< focus: vessel; save: file
+    VESSELHANDLE vessel = nullptr;  ///< focus: the vessel of that name, once the mission resolved it
+    std::string shown;       ///< throttle: what the timeline says of it
     int flightModel = 0;
     bool on = false;         ///< visual
 };

@@ -1,5 +1,5 @@
 #include "kelvane/outputs/AtomicOutput.h"
-#include "kelvane/outputs/NumberText.h"
+#include "standin/NumberText.h"
 #include "kelvane/outputs/Outputs.h"
 
 namespace kelvane {
@@ -30,12 +30,12 @@ bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySampl
     std::string row;
     for (const TelemetrySample& s : samples) {
         row.clear();
-        AppendNumber(row, s.t);
+        standin::AppendShortest(row, s.t);
         row += ',';
         AppendField(row, s.body);
         for (double value : {s.altitude, s.speed, s.mass, s.thrust, s.propellant}) {
             row += ',';
-            AppendNumber(row, value);
+            standin::AppendShortest(row, value);
         }
         row += ',';
         if (s.config != -1) row += std::to_string(s.config);

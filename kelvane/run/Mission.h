@@ -13,6 +13,7 @@
 //   6. the host looks: timeline, telemetry, progress.
 #pragma once
 
+#include "host/KeyCodes.h"
 #include "kelvane/events/EventScript.h"
 #include "kelvane/outputs/Outputs.h"
 #include "kelvane/physics/Body.h"
@@ -54,7 +55,10 @@ public:
 
     /// Builds the world from the scenario; `step` overrides its STEP.
     bool Load(const ScenarioFile& file, std::optional<double> step, std::string& error);
-    void SetEvents(EventScript script) { script_ = std::move(script); }
+    /// The script's focus events on vessels of the scenario take their vessel
+    /// now; a name no loaded vessel has is looked up when its event applies,
+    /// since a module may create that vessel during the flight.
+    void SetEvents(EventScript script);
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
     void SampleEvery(double interval) { sampleInterval_ = interval; }
@@ -86,19 +90,32 @@ public:
     std::string Summary() const;
 
 private:
+    // Loading and the vessels of the world (Mission.cpp).
     HostVessel& Attach(VESSELHANDLE h, std::string& error);
-    void ExitInstances();
     bool LoadVessel(const ScenarioFile& file, const VesselBlock& block, std::string& error);
     void OnCreate(VESSELHANDLE h);
-    bool ApplyEvent(const Event& e, std::string& error);
-    void OfferKeys(const KeyChord* single, const std::string& text, bool held);
-    void ShowVisual(HostVessel& v);
-    void DropVisual(HostVessel& v);
-    void Observe(bool eventsApplied);
-    void Snapshot(HostVessel& v);
-    void Sample();
+    void ExitInstances();
     HostVessel* HostOf(VESSELHANDLE h) const;
     std::string Where(int line) const;
+
+    // The steps of a frame, in their order; each in the folder of its kind.
+    void StartFrame();                         // Mission.cpp: the clock reads t_k
+    bool ApplyDueEvents(std::string& error);   // input/Events.cpp
+    void OfferHeldKeys();                      // input/Keys.cpp
+    void MoveBodies();                         // bodies/MoveBodies.cpp
+    bool StepModules(std::string& error);      // modules/Steps.cpp
+    void RebuildVisuals();                     // modules/Visuals.cpp
+    void Animate();                            // modules/Steps.cpp
+    void Look();                               // observe/Look.cpp
+
+    void ResolveEvents();
+    bool ApplyEvent(const Event& e, std::string& error);
+    void OfferKeys(const KeyChord& chord, const std::string& text, bool held);
+    void ShowVisual(HostVessel& v);
+    void DropVisual(HostVessel& v);
+    void Observe();
+    void Snapshot(HostVessel& v);
+    void Sample();                             // observe/Sample.cpp
 
     standin::World& world_;
     PluginLoader plugins_;
@@ -107,9 +124,14 @@ private:
     ScenarioSettings settings_;
     double dt_ = 0.01;
     long long frame_ = 0;
+    HostVessel* current_ = nullptr;  ///< whose callback runs (set through CurrentVessel)
+    std::string pendingError_;       ///< a vessel a module created could not be attached
+    std::vector<HostVessel*> createdThisFrame_;
 
+    // input: the script, the keys held, the key state handed to the module.
     EventScript script_;
     std::size_t nextEvent_ = 0;
+    bool eventsApplied_ = false;  ///< in this frame
     struct Hold {
         KeyChord chord;
         double until;     ///< offered in the frames before this time
@@ -117,21 +139,20 @@ private:
     };
     std::vector<Hold> holds_;
     KeyChord heldChord_;  ///< every held key together, offered once a frame
-
-    HostVessel* current_ = nullptr;  ///< whose callback runs
-    VESSELHANDLE lastFocus_ = nullptr;
-    std::string pendingError_;
     std::vector<int> keysTaken_;
-    std::vector<HostVessel*> createdThisFrame_;
+    char keyState_[keys::KEY_STATE_SIZE] = {};
+
+    // observe: what the host last saw, and when it looks and samples next.
+    VESSELHANDLE lastFocus_ = nullptr;
+    std::size_t marksBefore_ = 0;  ///< staging marks at the start of the frame
     KvScenario scratch_;
     StateLines lines_;
-    char keyState_[256] = {};
-
     double sampleInterval_ = 1;
     double nextSample_ = 0;
     double nextLook_ = 0;
     std::vector<TelemetrySample> samples_;
     bool keepSamples_ = true;
+
     std::unique_ptr<TraceWriter> trace_;
     long long traceLines_ = 0;
 };

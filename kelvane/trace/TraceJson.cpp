@@ -118,9 +118,7 @@ void AppendJsonDouble(std::string& out, double v) {
     } else if (std::isinf(v)) {
         out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     } else {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, res.ptr);
+        standin::AppendShortest(out, v);
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::uint64_t SALT = 3;
 constexpr std::size_t MOST_SHUTTLES = 4;
-constexpr std::array<int, 4> MODIFIERS = {0x2A, 0x36, 0x1D, 0x9D};
+constexpr std::array<int, 4> MODIFIERS = {keys::KEY_LSHIFT, keys::KEY_RSHIFT, keys::KEY_LCONTROL,
+                                          keys::KEY_RCONTROL};
 constexpr std::array<double, 11> STEPS = {0.01, 0.01, 0.01, 0.02, 0.001, 0.1, 0.5, 1, 0, 10, 130};
 const std::vector<std::string> NAMES = {"Kite", "Wren", "Heron", "Swift", "Tern", "Lark"};
 

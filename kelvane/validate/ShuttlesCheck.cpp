@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint64_t SALT = 7;
 constexpr double DT = 0.05;          // s, one frame
 constexpr double BESIDE = 50;        // m: farther than this is not beside the shuttle
-constexpr int KEY_J = 0x24, KEY_E = 0x12;
+using keys::KEY_E;
+using keys::KEY_J;
 const char* const SHUTTLES[] = {"Kite", "Wren", "Heron"};
 const char* const SPAWNED[] = {"-SRB1", "-SRB2", "-Tank", "-Sat", "-MMU"};
 

@@ -1,6 +1,7 @@
 // The headless host's event-script reader: any text reads without a fault,
 // a refusal names the file and line, and a script that reads holds only
 // events in time order with arguments in their ranges and chords of known keys.
+#include "host/KeyCodes.h"
 #include "kelvane/events/EventScript.h"
 
 #include <algorithm>
@@ -19,7 +20,10 @@ const std::string FILE_NAME = "fuzz.events";
     std::abort();
 }
 
-bool IsModifier(int code) { return code == 0x2A || code == 0x36 || code == 0x1D || code == 0x9D; }
+bool IsModifier(int code) {
+    using namespace kelvane::keys;
+    return code == KEY_LSHIFT || code == KEY_RSHIFT || code == KEY_LCONTROL || code == KEY_RCONTROL;
+}
 
 // Every key of a chord is named, once, in a 256-byte key state; the commands
 // are its keys other than Shift and Control, and the text reads back to it.

@@ -5,6 +5,7 @@
 // holds matches the motions the shuttle runs, and the doors and gear stand
 // between their ends.
 #include "FuzzHost.h"
+#include "host/KeyCodes.h"
 
 #include <array>
 #include <cstdio>
@@ -30,8 +31,9 @@ private:
 /// Keys a key selector below 0xC0 chooses from: every command key, the digit
 /// 7 without a command, and the four modifiers. A higher selector takes the
 /// next byte as the scan code itself.
-constexpr std::uint8_t KEYS[] = {0x22, 0x24, 0x25, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
-                                 0x09, 0x0A, 0x0B, 0x12, 0x2A, 0x36, 0x1D, 0x9D};
+using namespace kelvane::keys;
+constexpr std::uint8_t KEYS[] = {KEY_G, KEY_J, KEY_K, KEY_1, KEY_2, KEY_3,      KEY_4,      KEY_5,        KEY_6,
+                                 KEY_7, KEY_8, KEY_9, KEY_0, KEY_E, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL, KEY_RCONTROL};
 
 /// Step lengths (s), from a frame at high rate to a jump past the booster burn.
 constexpr double STEP_LENGTHS[] = {0, 0.001, 0.01, 0.02, 0.1, 0.5, 1, 2, 5, 10, 30, 60, 130, 1e-9, 0.05, 0.2};

@@ -156,7 +156,9 @@ TEST_F(Mission, APluginThatDoesNotLoadOrLacksACallbackIsAnError) {
     r = Run(o);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, partial + ":2: " + std::string(CORVANTA_PARTIAL_DIR) +
-                           "/libPartial.so: the plug-in of class 'Partial' lacks the callback 'kvcExit'");
+                           "/libPartial.so: the plug-in of class 'Partial' lacks the callbacks 'kvcExit', "
+                           "'kvcSetClassCaps', 'kvcLoadState', 'kvcSaveState', 'kvcTimestep', 'kvcAnimate', "
+                           "'kvcVisualCreated', 'kvcVisualDestroyed', 'kvcConsumeKey'");
 }
 
 // Vessels of one class share one plug-in, with an instance each; classes

@@ -1,9 +1,12 @@
 // The recording host itself: what a test relies on when it reads the record.
 #include "support/StandinFixture.h"
 
+#include "host/KeyCodes.h"
+
 namespace {
 
 using Standin = StandinFixture;
+namespace keys = kelvane::keys;
 
 TEST_F(Standin, GettersAnswerWhatTheLastSetterGave) {
     VESSEL v(world.AddVessel("Kite", "Corvanta"), 1);
@@ -50,16 +53,16 @@ TEST_F(Standin, RotationsAccumulatePerMeshGroup) {
 
 TEST_F(Standin, DelayedKeyTakesAFreshPressThenOneRepeatPerInterval) {
     world.simt = 10;
-    EXPECT_TRUE(kapiAcceptDelayedKey(0x22, 1));
+    EXPECT_TRUE(kapiAcceptDelayedKey(keys::KEY_G, 1));
     world.simt = 10.5;
-    EXPECT_FALSE(kapiAcceptDelayedKey(0x22, 1));
+    EXPECT_FALSE(kapiAcceptDelayedKey(keys::KEY_G, 1));
     world.simt = 11;
-    EXPECT_TRUE(kapiAcceptDelayedKey(0x22, 1));
-    world.PressKey(0x22);
-    EXPECT_TRUE(kapiAcceptDelayedKey(0x22, 1));
+    EXPECT_TRUE(kapiAcceptDelayedKey(keys::KEY_G, 1));
+    world.PressKey(keys::KEY_G);
+    EXPECT_TRUE(kapiAcceptDelayedKey(keys::KEY_G, 1));
     world.refuseDelayedKeys = true;
-    world.PressKey(0x22);
-    EXPECT_FALSE(kapiAcceptDelayedKey(0x22, 1));
+    world.PressKey(keys::KEY_G);
+    EXPECT_FALSE(kapiAcceptDelayedKey(keys::KEY_G, 1));
 }
 
 TEST_F(Standin, ScenarioBlocksAreReadAndWrittenLineByLine) {

@@ -1,0 +1,92 @@
+// Step 1 of a frame, the script: the events due by the clock's time apply in
+// file order. Each was resolved when the script was read; applying one only
+// acts on it.
+#include "kelvane/run/Guards.h"
+
+#include "kelvane/outputs/Outputs.h"
+
+namespace kelvane {
+
+void Mission::SetEvents(EventScript script) {
+    script_ = std::move(script);
+    nextEvent_ = 0;
+    ResolveEvents();
+}
+
+void Mission::ResolveEvents() {
+    for (Event& e : script_.events)
+        if (e.kind == EventKind::Focus) e.vessel = world_.FindByName(e.name.c_str());
+}
+
+bool Mission::ApplyDueEvents(std::string& error) {
+    const double t = world_.simt;
+    eventsApplied_ = false;
+    while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].time <= t + Slack(dt_)) {
+        if (!ApplyEvent(script_.events[nextEvent_++], error)) return false;
+        eventsApplied_ = true;
+    }
+    return true;
+}
+
+bool Mission::ApplyEvent(const Event& e, std::string& error) {
+    const double t = world_.simt;
+    HostVessel* f = HostOf(world_.focus);
+    switch (e.kind) {
+        case EventKind::Throttle:
+            f->object->engineLevel[ENGINE_MAIN] = e.level;
+            f->object->status.main_level = e.level;
+            timeline_.Add(t, f->Name(), e.shown);
+            break;
+        case EventKind::Key:
+            for (int c : e.chord.commands) world_.PressKey(c);
+            OfferKeys(e.chord, e.chord.text, false);
+            break;
+        case EventKind::Hold:
+            for (int c : e.chord.commands) world_.PressKey(c);
+            OfferKeys(e.chord, e.chord.text, false);
+            holds_.push_back({e.chord, t + e.duration, frame_});
+            break;
+        case EventKind::Focus: {
+            HostVessel* v = HostOf(e.vessel ? e.vessel : world_.FindByName(e.name.c_str()));
+            if (!v) {
+                error = Where(e.line) + ": no vessel named '" + e.name + "' at " + Fixed(t, 3) + " s";
+                return false;
+            }
+            world_.focus = v->object;
+            if (settings_.visual) ShowVisual(*v);
+            break;
+        }
+        case EventKind::FlightModel:
+            world_.flightModel = e.flightModel;
+            timeline_.Add(t, "host", "flight model " + std::to_string(e.flightModel));
+            break;
+        case EventKind::Visual:
+            settings_.visual = e.on;
+            if (e.on) {
+                if (f) ShowVisual(*f);
+            } else {
+                for (auto& v : vessels_) DropVisual(*v);
+            }
+            timeline_.Add(t, "host", e.on ? "visuals on" : "visuals off");
+            break;
+        case EventKind::Save: {
+            // A save holds the world as the last step left it, at that step's time.
+            const double now = world_.simt;
+            world_.simt = static_cast<double>(frame_ - 1) * dt_;
+            world_.recorder.SetTime(world_.simt);
+            const std::string text = SaveText(e.name);
+            world_.simt = now;
+            world_.recorder.SetTime(now);
+            std::string problem;
+            if (!WriteFileAtomically(e.name, text, problem)) {
+                error = Where(e.line) + ": " + problem;
+                return false;
+            }
+            timeline_.Add(t, "host", "scenario saved to " + e.name);
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,34 @@
+// Steps 3 and 5 of a frame: kvcTimestep for every plug-in vessel in creation
+// order (a vessel created in this step waits for the next frame), then
+// kvcAnimate for every plug-in vessel with an animation registered.
+#include "kelvane/run/Guards.h"
+
+namespace kelvane {
+
+bool Mission::StepModules(std::string& error) {
+    const double t = world_.simt;
+    const std::size_t count = vessels_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        HostVessel& v = *vessels_[i];
+        if (!v.plugin) continue;
+        CurrentVessel running(current_, &v);
+        v.plugin->timestep(v.instance, t);
+    }
+    if (!pendingError_.empty()) {
+        error = pendingError_;
+        return false;
+    }
+    return true;
+}
+
+void Mission::Animate() {
+    const double t = world_.simt;
+    for (std::size_t i = 0; i < vessels_.size(); ++i) {
+        HostVessel& v = *vessels_[i];
+        if (!v.plugin || v.object->animationCount <= 0) continue;
+        CurrentVessel running(current_, &v);
+        v.plugin->animate(v.instance, t);
+    }
+}
+
+}  // namespace kelvane

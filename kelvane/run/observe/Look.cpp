@@ -1,0 +1,70 @@
+// Step 6 of a frame: the host looks. The focus moving, bodies a module placed,
+// and the plug-in vessels' own state, read from their saved lines whenever
+// something the host can see changed in the frame and once a simulated
+// second; then the plot's marks and the telemetry sample.
+#include "kelvane/run/Guards.h"
+
+#include "kelvane/physics/Vector.h"
+
+#include <algorithm>
+
+namespace kelvane {
+
+void Mission::Look() {
+    const double t = world_.simt;
+    Observe();
+    // A vessel created without a staging mark of its creator marks the plot itself.
+    if (timeline_.Marks().size() == marksBefore_)
+        for (HostVessel* c : createdThisFrame_) timeline_.Mark(t, c->Name());
+    createdThisFrame_.clear();
+    if (t >= nextSample_ - Slack(dt_)) {
+        Sample();
+        nextSample_ += sampleInterval_;
+    }
+}
+
+void Mission::Observe() {
+    const double t = Time();
+    const bool look = t >= nextLook_ - Slack(dt_);
+    if (look) nextLook_ += 1;
+    if (world_.focus != lastFocus_) {
+        const HostVessel* was = HostOf(lastFocus_);
+        lastFocus_ = world_.focus;
+        if (const HostVessel* f = HostOf(world_.focus))
+            timeline_.Add(t, f->Name(), "takes the focus" + (was ? " from " + was->Name() : std::string()));
+    }
+    for (std::size_t i = 0; i < vessels_.size(); ++i) {
+        HostVessel& v = *vessels_[i];
+        const bool created = std::find(createdThisFrame_.begin(), createdThisFrame_.end(), &v) != createdThisFrame_.end();
+        if (v.plugin) {
+            if (created) {
+                Snapshot(v);
+                v.watch.Baseline(lines_, v.object->animationCount);
+            } else if (eventsApplied_ || look || v.touched || v.object->revision != v.seenRevision) {
+                Snapshot(v);
+                v.watch.Compare(lines_, v.object->animationCount, t, v.Name(), timeline_);
+            }
+        } else if (!created && v.object->revision != v.seenRevision) {
+            std::string text = "state set";
+            if (const HostVessel* c = HostOf(v.creator)) {
+                const VESSELSTATUS& a = v.object->status;
+                const VESSELSTATUS& b = c->object->status;
+                text = "placed " + Fixed(Length(a.pos - b.pos), 1) + " m from " + c->Name() + ", moving off at " +
+                       Fixed(Length(a.vel - b.vel), 2) + " m/s";
+            }
+            timeline_.Add(t, v.Name(), text);
+        }
+        v.seenRevision = v.object->revision;
+        v.touched = false;
+    }
+}
+
+void Mission::Snapshot(HostVessel& v) {
+    Quiet quiet;
+    scratch_.out.clear();
+    scratch_.file = "(snapshot)";
+    v.plugin->saveState(v.instance, scratch_.Handle());
+    lines_.Read(scratch_.out);
+}
+
+}  // namespace kelvane
