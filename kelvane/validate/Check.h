@@ -58,11 +58,13 @@ struct Check {
 };
 
 Outcome CheckExports(const Context&);
+Outcome CheckImports(const Context&);
 Outcome CheckLifecycle(const Context&);
 Outcome CheckCallOrder(const Context&);
 Outcome CheckRoundTrip(const Context&);
 Outcome CheckHostileBlocks(const Context&);
 Outcome CheckLocale(const Context&);
+Outcome CheckLeaks(const Context&);
 Outcome CheckConfigurations(const Context&);
 Outcome CheckStackBlocks(const Context&);
 Outcome CheckShuttles(const Context&);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace kelvane::validate {
 
@@ -18,9 +19,21 @@ bool At(const std::vector<char>& file, std::uint64_t offset, T& out) {
     return true;
 }
 
-}  // namespace
+struct DynamicSymbol {
+    std::string name;
+    Elf64_Sym sym;
+    std::string versionFile;  // the library a needed version comes from
+};
 
-bool ReadExports(const std::string& path, std::vector<ExportedSymbol>& out, std::string& error) {
+// A name out of a string table section, refusing one that runs past it.
+bool Name(const std::vector<char>& file, const Elf64_Shdr& strtab, std::uint64_t offset, std::string& out) {
+    if (offset >= strtab.sh_size) return false;
+    const char* names = file.data() + strtab.sh_offset;
+    out.assign(names + offset, strnlen(names + offset, strtab.sh_size - offset));
+    return true;
+}
+
+bool ReadDynamic(const std::string& path, std::vector<DynamicSymbol>& out, std::string& error) {
     out.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -49,44 +62,103 @@ bool ReadExports(const std::string& path, std::vector<ExportedSymbol>& out, std:
     auto section = [&](std::uint64_t index, Elf64_Shdr& sh) {
         return index < eh.e_shnum && At(file, eh.e_shoff + index * sizeof(Elf64_Shdr), sh);
     };
+    auto inFile = [&](const Elf64_Shdr& sh) {
+        return sh.sh_offset <= file.size() && file.size() - sh.sh_offset >= sh.sh_size;
+    };
 
+    Elf64_Shdr symtab{}, versym{}, verneed{};
+    bool haveSymtab = false, haveVersym = false, haveVerneed = false;
     for (std::uint64_t i = 0; i < eh.e_shnum; ++i) {
-        Elf64_Shdr symtab;
-        if (!section(i, symtab)) {
+        Elf64_Shdr sh;
+        if (!section(i, sh)) {
             error = "has a section header table that runs past the end of the file";
             return false;
         }
-        if (symtab.sh_type != SHT_DYNSYM) continue;
-        Elf64_Shdr strtab;
-        if (symtab.sh_entsize != sizeof(Elf64_Sym) || !section(symtab.sh_link, strtab) ||
-            strtab.sh_offset > file.size() || file.size() - strtab.sh_offset < strtab.sh_size) {
+        if (sh.sh_type == SHT_DYNSYM && !haveSymtab) symtab = sh, haveSymtab = true;
+        if (sh.sh_type == SHT_GNU_versym) versym = sh, haveVersym = inFile(sh);
+        if (sh.sh_type == SHT_GNU_verneed) verneed = sh, haveVerneed = inFile(sh);
+    }
+    if (!haveSymtab) {
+        error = "has no dynamic symbol table (.dynsym)";
+        return false;
+    }
+    Elf64_Shdr strtab;
+    if (symtab.sh_entsize != sizeof(Elf64_Sym) || !section(symtab.sh_link, strtab) || !inFile(strtab) ||
+        !inFile(symtab)) {
+        error = "has a damaged dynamic symbol table";
+        return false;
+    }
+
+    // Version index -> the library that must provide it.
+    std::map<Elf64_Half, std::string> versionFiles;
+    Elf64_Shdr verStrtab;
+    if (haveVerneed && section(verneed.sh_link, verStrtab) && inFile(verStrtab)) {
+        std::uint64_t at = verneed.sh_offset;
+        for (std::uint64_t n = 0; n < verneed.sh_info && n < 4096; ++n) {
+            Elf64_Verneed need;
+            if (!At(file, at, need)) break;
+            std::string library;
+            Name(file, verStrtab, need.vn_file, library);
+            std::uint64_t auxAt = at + need.vn_aux;
+            for (unsigned a = 0; a < need.vn_cnt && a < 4096; ++a) {
+                Elf64_Vernaux aux;
+                if (!At(file, auxAt, aux)) break;
+                versionFiles[aux.vna_other] = library;
+                if (aux.vna_next == 0) break;
+                auxAt += aux.vna_next;
+            }
+            if (need.vn_next == 0) break;
+            at += need.vn_next;
+        }
+    }
+
+    const std::uint64_t count = symtab.sh_size / sizeof(Elf64_Sym);
+    for (std::uint64_t s = 1; s < count; ++s) {  // entry 0 is the null symbol
+        DynamicSymbol d;
+        if (!At(file, symtab.sh_offset + s * sizeof(Elf64_Sym), d.sym) || !Name(file, strtab, d.sym.st_name, d.name)) {
             error = "has a damaged dynamic symbol table";
             return false;
         }
-        const std::uint64_t count = symtab.sh_size / sizeof(Elf64_Sym);
-        for (std::uint64_t s = 1; s < count; ++s) {  // entry 0 is the null symbol
-            Elf64_Sym sym;
-            if (!At(file, symtab.sh_offset + s * sizeof(Elf64_Sym), sym) || sym.st_name >= strtab.sh_size) {
-                error = "has a damaged dynamic symbol table";
-                return false;
-            }
-            const unsigned bind = ELF64_ST_BIND(sym.st_info);
-            const unsigned visibility = ELF64_ST_VISIBILITY(sym.st_other);
-            const bool global = bind == STB_GLOBAL || bind == STB_WEAK || bind == STB_GNU_UNIQUE;
-            const bool visible = visibility == STV_DEFAULT || visibility == STV_PROTECTED;
-            if (sym.st_shndx == SHN_UNDEF || !global || !visible) continue;
-            // A version node of a version script, not a symbol of the code.
-            if (sym.st_shndx == SHN_ABS && sym.st_value == 0 && sym.st_size == 0) continue;
-            const char* names = file.data() + strtab.sh_offset;
-            const std::size_t room = strtab.sh_size - sym.st_name;
-            const std::size_t length = strnlen(names + sym.st_name, room);
-            if (length == 0) continue;
-            out.push_back({std::string(names + sym.st_name, length), ELF64_ST_TYPE(sym.st_info) == STT_FUNC});
+        Elf64_Half version = 0;
+        if (haveVersym && At(file, versym.sh_offset + s * sizeof(Elf64_Half), version)) {
+            auto it = versionFiles.find(static_cast<Elf64_Half>(version & 0x7fff));
+            if (it != versionFiles.end()) d.versionFile = it->second;
         }
-        return true;
+        out.push_back(std::move(d));
     }
-    error = "has no dynamic symbol table (.dynsym)";
-    return false;
+    return true;
+}
+
+}  // namespace
+
+bool ReadExports(const std::string& path, std::vector<ExportedSymbol>& out, std::string& error) {
+    out.clear();
+    std::vector<DynamicSymbol> all;
+    if (!ReadDynamic(path, all, error)) return false;
+    for (const DynamicSymbol& d : all) {
+        const Elf64_Sym& sym = d.sym;
+        const unsigned bind = ELF64_ST_BIND(sym.st_info);
+        const unsigned visibility = ELF64_ST_VISIBILITY(sym.st_other);
+        const bool global = bind == STB_GLOBAL || bind == STB_WEAK || bind == STB_GNU_UNIQUE;
+        const bool visible = visibility == STV_DEFAULT || visibility == STV_PROTECTED;
+        if (sym.st_shndx == SHN_UNDEF || !global || !visible) continue;
+        // A version node of a version script, not a symbol of the code.
+        if (sym.st_shndx == SHN_ABS && sym.st_value == 0 && sym.st_size == 0) continue;
+        if (d.name.empty()) continue;
+        out.push_back({d.name, ELF64_ST_TYPE(sym.st_info) == STT_FUNC});
+    }
+    return true;
+}
+
+bool ReadImports(const std::string& path, std::vector<ImportedSymbol>& out, std::string& error) {
+    out.clear();
+    std::vector<DynamicSymbol> all;
+    if (!ReadDynamic(path, all, error)) return false;
+    for (const DynamicSymbol& d : all) {
+        if (d.sym.st_shndx != SHN_UNDEF || d.name.empty()) continue;
+        out.push_back({d.name, ELF64_ST_BIND(d.sym.st_info) == STB_WEAK, d.versionFile});
+    }
+    return true;
 }
 
 }  // namespace kelvane::validate

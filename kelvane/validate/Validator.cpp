@@ -36,6 +36,9 @@ std::string Context::WriteLines(std::uint64_t iterationSeed, const std::string& 
 const std::vector<Check>& Checks() {
     static const std::vector<Check> all = {
         {"exports", "the ten callbacks resolve with RTLD_NOW and nothing else is exported", CheckExports},
+        {"imports",
+         "every symbol the plug-in needs is of the host interface (VESSEL, kapi...) or the C and C++ runtime",
+         CheckImports},
         {"lifecycle", "instances created and destroyed, several alive at once and independent; kvcExit(null)",
          CheckLifecycle},
         {"call-order", "random sequences of callbacks: no crash, no animation count below zero, no vessel lost",
@@ -47,6 +50,8 @@ const std::vector<Check>& Checks() {
         {"hostile-blocks", "damaged blocks on the plug-in's own keys and random bytes load without harm",
          CheckHostileBlocks},
         {"locale", "a comma as decimal mark changes no byte loaded or saved", CheckLocale},
+        {"leaks", "instances created, loaded, run, saved and destroyed by the thousand leave the heap in use as it was",
+         CheckLeaks},
         {"configurations", "random states of each stack configuration: save, load into a fresh instance, save "
          "again, the same module lines", CheckConfigurations, "Corvanta"},
         {"stack-blocks", "damaged blocks of the stack's keys load without harm after every CONFIGURATION; a key "
