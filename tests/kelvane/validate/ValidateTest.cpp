@@ -17,9 +17,9 @@
 
 namespace {
 
-const std::vector<std::string> CHECKS = {"exports",        "lifecycle", "call-order",     "round-trip",
-                                         "hostile-blocks", "locale",    "configurations", "stack-blocks",
-                                         "shuttles"};
+const std::vector<std::string> CHECKS = {"exports",        "imports", "lifecycle",      "call-order",
+                                         "round-trip",     "hostile-blocks", "locale",  "leaks",
+                                         "configurations", "stack-blocks",   "shuttles"};
 
 struct Output {
     int status = -1;
@@ -94,7 +94,7 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
     const Output r = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --timeout 120 --failures " + failures.string());
     ASSERT_FALSE(r.lines.empty()) << r.Text();
     EXPECT_EQ(r.status, 1) << r.Text();
-    EXPECT_EQ(r.lines.back(), "2 passed, 4 failed; 0 skipped, 1 crashed, 0 timed out") << r.Text();
+    EXPECT_EQ(r.lines.back(), "4 passed, 4 failed; 0 skipped, 1 crashed, 0 timed out") << r.Text();
     for (const char* stackOnly : {"configurations", "stack-blocks", "shuttles"})
         EXPECT_EQ(r.Of(stackOnly), "") << r.Text();
 
@@ -123,7 +123,7 @@ TEST_F(Validate, AFaultyPluginFailsWithReasonsAndSeeds) {
 
     EXPECT_NE(r.Of("lifecycle").find("saves other lines when saved again at once"), std::string::npos) << r.Text();
     EXPECT_EQ(r.Of("hostile-blocks").rfind("pass  ", 0), 0u) << r.Text();
-    EXPECT_EQ(r.Of("locale").rfind("pass  ", 0), 0u) << r.Text();
+    for (const char* sound : {"imports", "locale", "leaks"}) EXPECT_EQ(r.Of(sound).rfind("pass  ", 0), 0u) << r.Text();
 
     // Every failure names the seed that replays it, and the replay fails alike.
     std::smatch seed;
