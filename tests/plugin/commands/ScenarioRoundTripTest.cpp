@@ -5,6 +5,7 @@
 #include "module/ModuleConstants.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -145,7 +146,12 @@ TEST_F(RoundTrip, ACommaLocaleLoadsAndSavesTheSameLines) {
         for (int i = 0; i < 10; ++i) plain.push_back(Save(SaveLoadSave(RandomShuttle(config))));
 
     CommaLocale comma;
-    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!comma.Active()) {
+        // CI installs one (./corvanta does): there a missing locale is a fault of the machine, not a pass.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true") FAIL() << "CI=true, but no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the process formats with a comma now";

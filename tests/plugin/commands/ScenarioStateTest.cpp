@@ -3,6 +3,7 @@
 
 #include "support/Figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -69,6 +70,23 @@ TEST_F(Scenario, WorkedExampleSavesBackTheSameLinesAfterTheHostsOwn) {
     ASSERT_EQ(vec.size(), 1u);
     EXPECT_EQ(Arg<std::string>(vec[0], 1), "SAT_GRAPPLE");
     EXPECT_EQ(Arg<VECTOR3>(vec[0], 2), (VECTOR3{0, 1, 3}));
+}
+
+// A vessel saved before any load writes what creation gave it: the pad, the
+// doors and gear closed, the arm stowed, the payload aboard under its default
+// names, and a grapple point at the vessel's origin.
+TEST_F(Scenario, AVesselSavedWithoutALoadWritesItsCreationValues) {
+    auto& s = NewShuttle();
+    EXPECT_EQ(s.armStep, 10 * figures::RAD);
+    EXPECT_EQ(Save(s), (std::vector<std::string>{
+                           "CONFIGURATION 0", "CARGODOOR 0 0.0000", "GEAR 0 0.0000", "SAT_OFS_X 0", "SAT_OFS_Y 0",
+                           "SAT_OFS_Z 0", "ARM_SH_P 0", "ARM_SH_Y 0", "ARM_EL_P 0", "ARM_WR_P 0", "ARM_WR_Y 0",
+                           "ARM_WR_R 0", "SAT_JETTISONED 0", "SAT_NAME sts_sat", "SAT_MESH sts_sat", "SAT_NMESH 0",
+                           "SAT_GRAPPLE 0 0 0", "SAT_GRAPPLED 0"}));
+    // The grapple point is saved relative to the payload offset.
+    s.satOffset = {0.5, -1, 2};
+    const auto lines = Save(s);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "SAT_GRAPPLE -0.5 1 -2"), lines.end()) << lines.size();
 }
 
 TEST_F(Scenario, BoostSavesTheTimeSinceIgnitionAndLoadsItAsANegativeIgnitionTime) {
