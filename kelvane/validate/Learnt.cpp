@@ -145,7 +145,7 @@ std::string Learnt::VaryLine(Random& r, const std::string& line) const {
     double v = 0;
     KindOf(values[i], v);
     switch (f.kind) {
-        case LearntField::Flag: values[i] = values[i] == "0" ? "1" : "0"; break;
+        case LearntField::Flag: values[i].assign(1, values[i] == "0" ? '1' : '0'); break;
         case LearntField::Integer: {
             const long long choices[] = {static_cast<long long>(f.lo), static_cast<long long>(f.hi),
                                          static_cast<long long>(v) + 1, static_cast<long long>(v) - 1,
