@@ -338,44 +338,41 @@ TEST_F(Platform, ToggleOnlyWithJointAnglesThatSumToExactlyZero) {
     }
 }
 
-// Outside the shuttle alone the toggle rebuilds the configuration's own
-// visuals: what that configuration's set-up builds with the platform mounted.
-TEST_F(Platform, RebuildKeepsTheStackVisualsOfEveryConfiguration) {
-    for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank, corvanta::ConfigShuttle}) {
+// The platform mesh stands where the arm's end is on the shuttle alone, so
+// only there does the toggle act; in the stack the key is taken and nothing
+// changes. On the shuttle alone it rebuilds what the set-up builds with the
+// platform mounted.
+TEST_F(Platform, TheToggleActsOnTheShuttleAloneOnly) {
+    for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank}) {
         SCOPED_TRACE(testing::Message() << "configuration " << config);
-        auto& toggled = Shuttle();
-        SetUp(toggled, config);
-        EXPECT_EQ(Press(toggled, {LSHIFT, KEY_E}), 1);
-        ASSERT_TRUE(toggled.evaPlatform);
-        EXPECT_EQ(toggled.config, config);
-
-        auto& built = Shuttle();
-        built.evaPlatform = true;
-        SetUp(built, config);
-        ExpectSame(Of(toggled), Of(built));
-
-        const Visuals v = Of(toggled);
-        ASSERT_GE(v.meshes.size(), 2u) << RecordText();
-        EXPECT_EQ(v.meshes[1], "shuttle_eva_plat");
-        const bool stack = config != corvanta::ConfigShuttle;
-        EXPECT_EQ(std::count(v.meshes.begin(), v.meshes.end(), "Corvanta_tank"), stack ? 1 : 0);
-        const bool boosters = config == corvanta::ConfigPad || config == corvanta::ConfigBoost;
-        EXPECT_EQ(std::count(v.meshes.begin(), v.meshes.end(), "Corvanta_srb"), boosters ? 2 : 0);
-        if (boosters) {
-            // The booster plumes the burn sizes are the ones now on the host.
-            const KvObject& h = Host(toggled);
-            for (int i = 0; i < 2; ++i) {
-                const auto* e = h.FindExhaust(toggled.srbExhaust[i]);
-                ASSERT_NE(e, nullptr) << i;
-                EXPECT_EQ(e->type, EXHAUST_CUSTOM);
-                EXPECT_EQ(e->pos.x < 0, i == 0);
-            }
-        }
+        auto& s = Shuttle();
+        SetUp(s, config);
+        const Visuals before = Of(s);
+        ClearCalls();
+        EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
+        EXPECT_FALSE(s.evaPlatform);
+        EXPECT_EQ(Ops(), (std::vector<std::string>{"kapiAcceptDelayedKey"})) << RecordText();
+        ExpectSame(Of(s), before);
+        EXPECT_EQ(std::count(before.meshes.begin(), before.meshes.end(), "shuttle_eva_plat"), 0);
     }
+
+    auto& toggled = Shuttle();
+    SetUp(toggled, corvanta::ConfigShuttle);
+    EXPECT_EQ(Press(toggled, {LSHIFT, KEY_E}), 1);
+    ASSERT_TRUE(toggled.evaPlatform);
+    auto& built = Shuttle();
+    built.evaPlatform = true;
+    SetUp(built, corvanta::ConfigShuttle);
+    ExpectSame(Of(toggled), Of(built));
+    const Visuals v = Of(toggled);
+    ASSERT_GE(v.meshes.size(), 2u) << RecordText();
+    EXPECT_EQ(v.meshes[1], "shuttle_eva_plat");
+    EXPECT_EQ(v.meshOfs[1], (VECTOR3{-2.59805, 1.69209, -5.15524}));
+    EXPECT_EQ(std::count(v.meshes.begin(), v.meshes.end(), "Corvanta_tank"), 0);
 }
 
-// The rebuilt booster plumes start at scale 0; the next burn step sizes them.
-TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughARebuild) {
+// The toggle leaves burning boosters and their plumes as the burn sized them.
+TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughAToggle) {
     auto& s = Shuttle();
     world.simt = 0;
     s.EnterBoostConfig(0);
@@ -392,15 +389,14 @@ TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughARebuild) {
     EXPECT_GT(burning[0], 0);
 
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-    EXPECT_EQ(scales(), (std::vector<double>{0, 0}));
-    kvcTimestep(&s, world.simt);
     EXPECT_EQ(scales(), burning);
+    EXPECT_FALSE(s.evaPlatform);
 }
 
-TEST_F(Platform, AnUnknownConfigurationTogglesTheFlagAndBuildsNothing) {
+TEST_F(Platform, AnUnknownConfigurationNeitherTogglesNorBuilds) {
     auto& s = Shuttle(static_cast<corvanta::StackConfig>(9));
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-    EXPECT_TRUE(s.evaPlatform);
+    EXPECT_FALSE(s.evaPlatform);
     EXPECT_EQ(Ops(), (std::vector<std::string>{"kapiAcceptDelayedKey"})) << RecordText();
 }
 
