@@ -49,7 +49,7 @@ void ShuttleVessel::LoadState(SCNHANDLE scn, VESSELSTATUS* status) {
     satGrappled = held.grappled == 1;
     switch (config) {
         case ConfigPad: SetPadConfig(); break;
-        // 0 minus, as the save computes it, so that a NaN keeps its sign through save and load.
+        // The ignition lies the elapsed time before the loaded clock's 0.
         case ConfigBoost: EnterBoostConfig(0 - held.burnTime); break;
         case ConfigTank: SetTankConfig(); break;
         case ConfigShuttle: SetShuttleConfig(); break;

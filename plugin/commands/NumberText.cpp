@@ -41,6 +41,15 @@ bool ValueScanner::Int(std::int32_t& out) {
     return true;
 }
 
+bool ValueScanner::Int(std::int32_t& out, std::int32_t lowest, std::int32_t highest) {
+    ValueScanner probe = *this;
+    std::int32_t v;
+    if (!probe.Int(v) || v < lowest || v > highest) return false;
+    out = v;
+    *this = probe;
+    return true;
+}
+
 bool ValueScanner::Double(double& out) {
     SkipSpace();
     const char* p = pos_;
@@ -59,6 +68,15 @@ bool ValueScanner::Double(double& out) {
     if (r.ec != std::errc{}) return false;
     out = negative ? -v : v;
     pos_ = r.ptr;
+    return true;
+}
+
+bool ValueScanner::Double(double& out, double lowest, double highest) {
+    ValueScanner probe = *this;
+    double v;
+    if (!probe.Double(v) || !(v >= lowest && v <= highest)) return false;  // NaN fails the comparison
+    out = v;
+    *this = probe;
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
 
     /// A decimal 32-bit integer with an optional sign; one that does not fit fails.
     bool Int(std::int32_t& out);
+    /// An Int within [lowest, highest]; any other is refused, leaving target and position.
+    bool Int(std::int32_t& out, std::int32_t lowest, std::int32_t highest);
     /// The same, for the module's 32-bit enumerations.
     template <class E>
         requires std::is_enum_v<E> && (sizeof(E) == sizeof(std::int32_t))
@@ -35,6 +37,9 @@ public:
     /// or inf, infinity, nan. One too large for a double, or so small that it
     /// would read as zero, fails rather than turning into infinity or 0.
     bool Double(double& out);
+    /// A Double that is finite and within [lowest, highest]; any other number
+    /// is refused as one out of range is, leaving target and position.
+    bool Double(double& out, double lowest, double highest);
     /// One token up to the next white space, stored zero-terminated in a field
     /// of `size` bytes. A token that does not fit is refused, not shortened:
     /// a cut name would silently name another mesh or vessel class.

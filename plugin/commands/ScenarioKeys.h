@@ -3,13 +3,48 @@
 #pragma once
 
 #include "commands/NumberText.h"
+#include "module/ModuleConstants.h"
 #include "module/ShuttleVessel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 namespace corvanta {
+
+// What a loaded value may be. A number beyond its limits, infinite or not a
+// number is refused as one too large for a double is: its target keeps what
+// it held, and the line's later values are not read. So no scenario hands the
+// host a value that no sound run would give it.
+
+/// Any finite number: the time since booster ignition (s).
+inline constexpr double FINITE_MAX = std::numeric_limits<double>::max();
+/// Joint angles (rad): two whole turns either way. No joint's limits reach
+/// beyond 447 degrees, and within two turns every stow motion ends within
+/// about four minutes and every angle stays far inside single precision.
+inline constexpr double ARM_ANGLE_LIMIT = 720 * RAD;
+/// Payload offset and grapple point (m), each component: the bay is some
+/// 18 m long; a kilometre is beyond any payload and keeps every sum of
+/// offsets, points and positions far from overflow.
+inline constexpr double PAYLOAD_POINT_LIMIT = 1000;
+/// Payload mesh groups: real payload meshes have tens to a few hundred. With
+/// the payload grappled, each arm frame turns every group once per joint to
+/// undo the pose and once to apply it again, so at this bound a frame costs
+/// at most 12,000 payload transforms; negative counts turn none.
+inline constexpr std::int32_t SAT_MESH_GROUPS_MAX = 1000;
+
+/// A door or gear position: finite, and clamped into 0 (closed, up) to 1.
+inline bool ReadPosition(ValueScanner& in, double& out) {
+    double v;
+    if (!in.Double(v, -FINITE_MAX, FINITE_MAX)) return false;
+    out = std::clamp(v, 0.0, 1.0);
+    return true;
+}
+inline bool ReadPayloadPoint(ValueScanner& in, double& out) {
+    return in.Double(out, -PAYLOAD_POINT_LIMIT, PAYLOAD_POINT_LIMIT);
+}
 
 /// Values that reach the vessel only after the block's last line; zero at the
 /// start of every load.
@@ -38,20 +73,20 @@ inline constexpr const char* ARM_ANGLE_KEYS[6] = {"ARM_SH_P", "ARM_SH_Y", "ARM_E
 
 template <int J>
 void ReadArmAngle(ValueScanner& in, LoadTargets& t) {
-    in.Double(t.vessel.armAngle[J]);
+    in.Double(t.vessel.armAngle[J], -ARM_ANGLE_LIMIT, ARM_ANGLE_LIMIT);
 }
 
 // "SAT_GRAPPLED" comes before "SAT_GRAPPLE": every line that begins with the
 // longer key also begins with the shorter one.
 inline constexpr ScenarioKey SCENARIO_KEYS[] = {
     {"CONFIGURATION", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.config); }},
-    {"CARGODOOR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && in.Double(t.vessel.doorProc); }},
-    {"GEAR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && in.Double(t.vessel.gearProc); }},
-    {"SRB_IGNITION_TIME", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime); }},
+    {"CARGODOOR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && ReadPosition(in, t.vessel.doorProc); }},
+    {"GEAR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && ReadPosition(in, t.vessel.gearProc); }},
+    {"SRB_IGNITION_TIME", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime, -FINITE_MAX, FINITE_MAX); }},
     {"SAT_JETTISONED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.jettisoned); }},
-    {"SAT_OFS_X", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.x); }},
-    {"SAT_OFS_Y", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.y); }},
-    {"SAT_OFS_Z", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.offset.z); }},
+    {"SAT_OFS_X", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.x); }},
+    {"SAT_OFS_Y", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.y); }},
+    {"SAT_OFS_Z", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.z); }},
     {"SAT_NAME", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satClass, sizeof t.vessel.satClass); }},
     {"SAT_MESH", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satMesh, sizeof t.vessel.satMesh); }},
     {ARM_ANGLE_KEYS[0], ReadArmAngle<0>},
@@ -63,9 +98,13 @@ inline constexpr ScenarioKey SCENARIO_KEYS[] = {
     {"SAT_GRAPPLED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.grappled); }},
     {"SAT_GRAPPLE",
      [](ValueScanner& in, LoadTargets& t) {
-         in.Double(t.held.grapple.x) && in.Double(t.held.grapple.y) && in.Double(t.held.grapple.z);
+         ReadPayloadPoint(in, t.held.grapple.x) && ReadPayloadPoint(in, t.held.grapple.y) &&
+             ReadPayloadPoint(in, t.held.grapple.z);
      }},
-    {"SAT_NMESH", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.satMeshGroups); }},
+    {"SAT_NMESH",
+     [](ValueScanner& in, LoadTargets& t) {
+         in.Int(t.vessel.satMeshGroups, std::numeric_limits<std::int32_t>::min(), SAT_MESH_GROUPS_MAX);
+     }},
 };
 
 static_assert(std::size(SCENARIO_KEYS) == 19);

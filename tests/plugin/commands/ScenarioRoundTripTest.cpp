@@ -37,7 +37,7 @@ protected:
         s.satGrappled = coin(rng);
         RandomName(s.satClass);
         RandomName(s.satMesh);
-        s.satMeshGroups = std::uniform_int_distribution<int>(-1000, 1000000)(rng);
+        s.satMeshGroups = std::uniform_int_distribution<int>(-1000, 1000)(rng);
         return s;
     }
 

@@ -321,27 +321,27 @@ TEST_F(Scenario, ValuesOutOfRangeLeaveTheirTargets) {
     EXPECT_EQ(s.satMeshGroups, 12);
     EXPECT_EQ(s.armAngle[0], 0.5);
     EXPECT_EQ(s.config, corvanta::ConfigShuttle);
-    EXPECT_EQ(s.armAngle[1], -2147483648.0);
+    EXPECT_EQ(s.armAngle[1], 0) << "beyond two whole turns";
     Load(s, {"SAT_NMESH -2147483648"});
     EXPECT_EQ(s.satMeshGroups, -2147483647 - 1);
 }
 
-TEST_F(Scenario, NotANumberAndInfinityAreReadAndWrittenBack) {
+TEST_F(Scenario, NotANumberAndInfinityAreRefused) {
     auto& s = NewShuttle();
     Load(s, {"CONFIGURATION 3", "ARM_SH_P nan", "ARM_SH_Y -inf", "CARGODOOR 1 inf", "GEAR 0 NAN"});
-    EXPECT_TRUE(std::isnan(s.armAngle[0]));
-    EXPECT_EQ(s.armAngle[1], -HUGE_VAL);
+    EXPECT_EQ(s.armAngle[0], 0);
+    EXPECT_EQ(s.armAngle[1], 0);
     const auto lines = Save(s);
-    EXPECT_EQ(lines[1], "CARGODOOR 1 inf");
-    EXPECT_EQ(lines[2], "GEAR 0 nan");
+    EXPECT_EQ(lines[1], "CARGODOOR 1 0.0000");
+    EXPECT_EQ(lines[2], "GEAR 0 0.0000");
 }
 
-TEST_F(Scenario, ANotANumberBurnTimeSavesBackAsItWasRead) {
+TEST_F(Scenario, ANotANumberBurnTimeIsRefused) {
     for (const char* text : {"nan", "-nan"}) {
         auto& first = NewShuttle();
         Load(first, {"CONFIGURATION 1", std::string("SRB_IGNITION_TIME ") + text});
         const auto lines = Save(first);
-        EXPECT_EQ(lines[1], std::string("SRB_IGNITION_TIME ") + text);
+        EXPECT_EQ(lines[1], "SRB_IGNITION_TIME 0");
         auto& second = NewShuttle();
         Load(second, lines);
         EXPECT_EQ(Save(second), lines) << text;
