@@ -57,7 +57,14 @@ void ShuttleVessel::StepArmStow() {
     if (!armMoving) ShowArmMotion(*this);  // as for a joint move
     for (int j : ARM_STOW_ORDER) {
         if (armAngle[j] == 0) continue;
-        if (!armMoving) BeginJointMotion(*this, j, -armAngle[j]);
+        if (armMoving) return;
+        // An angle that rounds to 0 in single precision would take frames that
+        // add nothing to it, forever: the joint ends at 0 at once.
+        if (static_cast<float>(armAngle[j]) == 0) {
+            armAngle[j] = 0;
+            continue;
+        }
+        BeginJointMotion(*this, j, -armAngle[j]);
         return;
     }
     armStowing = false;

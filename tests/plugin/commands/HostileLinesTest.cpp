@@ -255,6 +255,43 @@ TEST_F(HostileLines, PayloadMeshGroupsAboveOneThousandAreRefused) {
     EXPECT_EQ(payload, 2 * 6 * 1000);
 }
 
+// An angle whose single-precision value is 0 once made the stow restart the
+// same joint forever, and a joint moved in between was never stowed.
+TEST_F(HostileLines, AStowMotionThatCannotMoveAJointEndsItAtZero) {
+    world.simdt = 0.1;
+    const std::vector<std::vector<std::string>> blocks = {
+        {"CONFIGURATION 3", "ARM_WR_R 1e-300"},
+        {"CONFIGURATION 3", "ARM_WR_R -1e-300", "ARM_WR_Y 1e-300", "ARM_SH_P 4.9e-324"},
+        {"CONFIGURATION 3", "ARM_WR_R 1e-40"},  // moves once, leaving a residue below single precision
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block[1]);
+        auto& s = NewShuttle();
+        Load(s, block);
+        NewVisual(s);
+        Press(s, {KEY_9});
+        Run(s, 10);
+        EXPECT_FALSE(s.armStowing);
+        EXPECT_FALSE(s.armMoving);
+        for (double a : s.armAngle) EXPECT_EQ(a, 0);
+    }
+
+    auto& s = NewShuttle("Kite2");
+    Load(s, {"CONFIGURATION 3", "ARM_WR_R 1e-300"});
+    NewVisual(s);
+    Press(s, {KEY_9});
+    Run(s, 3);
+    EXPECT_EQ(Press(s, {KEY_1}), 1);
+    EXPECT_TRUE(s.armMoving) << "the shoulder moves by one step";
+    Run(s, 60);  // 10 degrees at 0.05 rad/s: 3.5 s
+    EXPECT_NEAR(s.armAngle[0], 10 * RAD, 1e-6);
+    Press(s, {KEY_9});
+    Run(s, 100);
+    EXPECT_FALSE(s.armStowing);
+    EXPECT_EQ(s.armAngle[0], 0);
+    EXPECT_EQ(s.armAngle[5], 0);
+}
+
 // ---------------------------------------------------------------- every key, every configuration
 
 /// Lines no sound scenario holds, for every key with a number.
