@@ -7,6 +7,8 @@
 #include "staging/Spawning.h"
 #include "staging/StackConstants.h"
 
+#include <algorithm>
+
 namespace corvanta {
 namespace {
 
@@ -23,6 +25,9 @@ void ShuttleVessel::SeparateBoosters(double t) {
     GetStatus(vs);
     const VECTOR3 velocity = vs.vel;
     BoosterProfile(t, vs.main_level, vs.propellant);  // both boosters leave with what they have left
+    // Past the profile's end its last interval falls below 0; a level is a share.
+    vs.main_level = std::clamp(vs.main_level, 0.0, 1.0);
+    vs.propellant = std::clamp(vs.propellant, 0.0, 1.0);
 
     char name[NAME_SIZE];
     ComposeSpawnName(name, GetName(), "-SRB1");

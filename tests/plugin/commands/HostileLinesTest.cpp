@@ -292,6 +292,38 @@ TEST_F(HostileLines, AStowMotionThatCannotMoveAJointEndsItAtZero) {
     EXPECT_EQ(s.armAngle[5], 0);
 }
 
+// Separated past the end of the burn table, the boosters once left with
+// levels below 0.
+TEST_F(HostileLines, SeparatedBoostersGetLevelsFromZeroToOne) {
+    struct Case {
+        const char* burnTime;
+        double propellant, mainLevel, tolerance;
+    };
+    const Case cases[] = {
+        {"127.5", 0.0053172, 0.1416667, 1e-7},  // inside the table
+        {"136", 0, 0, 1e-15},                   // the table's end
+        {"200", 0, 0, 0},
+        {"1e308", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.burnTime);
+        world.simt = 0;
+        auto& s = NewShuttle();
+        Load(s, {"CONFIGURATION 1", std::string("SRB_IGNITION_TIME ") + c.burnTime});
+        ClearCalls();
+        kvcTimestep(&s, 0);
+        const auto created = CallsOf("Create");
+        ASSERT_EQ(created.size(), 2u) << RecordText();
+        for (const auto& booster : created) {
+            const auto vs = Arg<VESSELSTATUS>(booster, 2);
+            EXPECT_NEAR(vs.propellant, c.propellant, c.tolerance);
+            EXPECT_NEAR(vs.main_level, c.mainLevel, c.tolerance);
+            EXPECT_GE(vs.propellant, 0);
+            EXPECT_GE(vs.main_level, 0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- every key, every configuration
 
 /// Lines no sound scenario holds, for every key with a number.
