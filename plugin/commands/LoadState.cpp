@@ -35,6 +35,9 @@ bool ReadModuleLine(std::string_view line, LoadTargets& targets) {
 void ShuttleVessel::LoadState(SCNHANDLE scn, VESSELSTATUS* status) {
     HeldValues held;
     LoadTargets targets{*this, held};
+    // The gear's drag account starts as a fresh instance's: the set-up below
+    // gives the host the drag the loaded gear status stands for.
+    gearDrag = {};
     char* line = nullptr;
     while (kapiReadScenario_nextline(scn, line)) {
         if (!line) continue;

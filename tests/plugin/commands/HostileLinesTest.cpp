@@ -324,6 +324,38 @@ TEST_F(HostileLines, SeparatedBoostersGetLevelsFromZeroToOne) {
     }
 }
 
+// A second load once kept the drag account of the first: the gear then
+// ended extended with the drag of a retracted gear.
+TEST_F(HostileLines, ASecondLoadStartsTheGearDragAsAFreshShuttle) {
+    world.simdt = 0.1;
+    auto extendFrom = [&](ShuttleVessel& s) {
+        Load(s, {"CONFIGURATION 3", "GEAR 3 0.5"});
+        Run(s, 30);  // 0.5 at 0.3 per second: under 2 s
+        EXPECT_EQ(s.gearStatus, corvanta::MechOpen);
+        const KvObject& h = Host(s);
+        // The shuttle's (234.8, 389.1, 68.2) and 0.2, 0.5, 1.5, 1.5 with the gear's increments.
+        EXPECT_NEAR(h.crossSections.x, 234.8 + 10, 1e-9);
+        EXPECT_NEAR(h.crossSections.y, 389.1, 1e-9);
+        EXPECT_NEAR(h.crossSections.z, 68.2 + 3, 1e-9);
+        EXPECT_NEAR(h.cw[0], 0.2 + 0.1, 1e-12);
+        EXPECT_NEAR(h.cw[1], 0.5 + 0.1, 1e-12);
+        EXPECT_NEAR(h.cw[2], 1.5 + 0.2, 1e-12);
+        EXPECT_NEAR(h.cw[3], 1.5 + 0.2, 1e-12);
+    };
+    {
+        SCOPED_TRACE("a fresh shuttle");
+        auto& fresh = NewShuttle("Fresh");
+        extendFrom(fresh);
+    }
+    SCOPED_TRACE("the same shuttle loaded again");
+    auto& s = NewShuttle();
+    Load(s, {"CONFIGURATION 3"});
+    Press(s, {KEY_G});
+    Run(s, 40);
+    ASSERT_EQ(s.gearStatus, corvanta::MechOpen);
+    extendFrom(s);
+}
+
 // ---------------------------------------------------------------- every key, every configuration
 
 /// Lines no sound scenario holds, for every key with a number.
