@@ -32,7 +32,11 @@ void ShuttleVessel::StepStaging(double simt) {
         break;
     }
     case ConfigTank: {
-        const double fraction = (GetMass() - GetEmptyMass()) / GetMaxFuelMass();
+        // One call after the other, so that every compiler asks the host in this order.
+        const double mass = GetMass();
+        const double emptyMass = GetEmptyMass();
+        const double maxFuelMass = GetMaxFuelMass();
+        const double fraction = (mass - emptyMass) / maxFuelMass;
         if (fraction < TANK_DEPLETED_FRACTION || sepRequest) {
             SeparateTank();
             sepRequest = false;
