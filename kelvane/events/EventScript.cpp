@@ -26,12 +26,16 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
         e.kind = EventKind::Throttle;
         if (!need(args == 1 && ParseNumber(w[2], e.level) && e.level >= 0 && e.level <= 1, "one level from 0 to 1"))
             return false;
-        e.shown = "throttle " + standin::FormatDouble(e.level);
+        e.shown = ThrottleText(e.level);
         return true;
     }
     if (command == "key") {
         e.kind = EventKind::Key;
         return need(args == 1, "one key chord, such as J or shift+J") && ParseChord(w[2], e.chord, problem);
+    }
+    if (command == "repeat") {
+        e.kind = EventKind::Repeat;
+        return need(args == 1, "one key chord, such as 1 or shift+1") && ParseChord(w[2], e.chord, problem);
     }
     if (command == "hold") {
         e.kind = EventKind::Hold;
@@ -62,6 +66,8 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
 }
 
 }  // namespace
+
+std::string ThrottleText(double level) { return "throttle " + standin::FormatDouble(level); }
 
 bool ParseEvents(const std::string& text, const std::string& fileName, EventScript& out, std::string& error) {
     out = EventScript{};

@@ -12,14 +12,14 @@
 
 namespace kelvane {
 
-enum class EventKind { Throttle, Key, Hold, Focus, FlightModel, Visual, Save };
+enum class EventKind { Throttle, Key, Repeat, Hold, Focus, FlightModel, Visual, Save };
 
 struct Event {
     double time = 0;  ///< s
     int line = 0;
     EventKind kind = EventKind::Throttle;
     double level = 0;        ///< throttle: 0..1
-    KeyChord chord;          ///< key, hold
+    KeyChord chord;          ///< key, repeat, hold
     double duration = 0;     ///< hold: s
     std::string name;        ///< focus: vessel; save: file
     VESSELHANDLE vessel = nullptr;  ///< focus: the vessel of that name, once the mission resolved it
@@ -33,6 +33,8 @@ struct EventScript {
     std::vector<Event> events;  ///< in time order
 };
 
+/// What the timeline says of a throttle event.
+std::string ThrottleText(double level);
 /// Reads `text` as the event script `fileName`; false with "file:line: problem".
 bool ParseEvents(const std::string& text, const std::string& fileName, EventScript& out, std::string& error);
 bool ReadEventFile(const std::string& path, EventScript& out, std::string& error);

@@ -59,6 +59,8 @@ public:
     /// now; a name no loaded vessel has is looked up when its event applies,
     /// since a module may create that vessel during the flight.
     void SetEvents(EventScript script);
+    /// One more event, resolved, at or after the time of the last one (a live host's input).
+    void AddEvent(Event e) { script_.events.push_back(std::move(e)); }
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
     void SampleEvery(double interval) { sampleInterval_ = interval; }

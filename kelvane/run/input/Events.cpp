@@ -41,6 +41,9 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             for (int c : e.chord.commands) world_.PressKey(c);
             OfferKeys(e.chord, e.chord.text, false);
             break;
+        case EventKind::Repeat:  // a held key's repeat: nothing is pressed afresh
+            OfferKeys(e.chord, e.chord.text, true);
+            break;
         case EventKind::Hold:
             for (int c : e.chord.commands) world_.PressKey(c);
             OfferKeys(e.chord, e.chord.text, false);

@@ -1,0 +1,129 @@
+#include "kelvane/fly/Fly.h"
+
+#include "kelvane/fly/Recorder.h"
+#include "kelvane/fly/Session.h"
+
+#include <curses.h>
+#include <term.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace kelvane::fly {
+
+namespace {
+
+volatile pid_t sessionPid = 0;
+
+// SIGINT, SIGTERM and SIGHUP sent to this process go on to the session,
+// which ends as if q was typed.
+void Forward(int sig) {
+    if (sessionPid > 0) kill(sessionPid, sig);
+}
+
+// The terminal as it was before the session: its modes, the main screen, the cursor.
+void RestoreTerminal(const termios& saved) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return;
+    for (const char* cap : {"sgr0", "rmkx", "cnorm", "rmcup"}) {
+        const char* s = tigetstr(cap);
+        if (s && s != reinterpret_cast<const char*>(-1)) putp(s);
+    }
+    std::fflush(stdout);
+}
+
+std::string SignalName(int sig) {
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev ? std::string("SIG") + abbrev : "signal " + std::to_string(sig);
+}
+
+}  // namespace
+
+std::string CheckOptions(const FlyOptions& o) {
+    if (!(std::isfinite(o.warp) && o.warp >= WARPS[0] && o.warp <= WARPS[std::size(WARPS) - 1]))
+        return "--warp: the warp factor must be from 0.1 to 1000";
+    for (double t : o.pauseAt)
+        if (!(std::isfinite(t) && t >= 0 && t <= 1e9)) return "--pause-at: a simulation time from 0 s to 1e9 s";
+    if (!o.recordPath.empty() && o.recordPath == o.eventsPath)
+        return "--record: the recording would replace the script it plays (" + o.eventsPath + ")";
+    return {};
+}
+
+int Fly(const FlyOptions& options) {
+    const std::string problem = CheckOptions(options);
+    if (!problem.empty()) {
+        std::cerr << "kelvane: " << problem << '\n';
+        return 1;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::cerr << "kelvane: fly needs a terminal on stdin and stdout (kelvane run flies a script without one)\n";
+        return 1;
+    }
+    Recorder record;
+    std::string error;
+    if (!options.recordPath.empty() && !record.Open(options.recordPath, options.scenarioPath, error)) {
+        std::cerr << "kelvane: " << error << '\n';
+        return 1;
+    }
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    std::cout.flush();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::cerr << "kelvane: cannot start the session: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    if (pid == 0) {
+        // 3 for an error the session reported itself: a sanitizer's exit code
+        // (1) or any other is the process failing, and the terminal is restored here.
+        const int code = FlySession(options, record) == 0 ? 0 : 3;
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        _exit(code);  // the recording is the parent's to name
+    }
+    sessionPid = pid;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Forward);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    sessionPid = 0;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)) {
+        const bool ok = WEXITSTATUS(status) == 0;
+        if (!record.IsOpen()) return ok ? 0 : 1;
+        if (!ok) {
+            record.Abandon();
+            return 1;
+        }
+        if (!record.Commit(error)) {
+            std::cerr << "kelvane: " << error << '\n';
+            return 1;
+        }
+        std::cout << "kelvane: the session is recorded in " << options.recordPath << '\n';
+        return 0;
+    }
+    RestoreTerminal(saved);
+    const std::string how = WIFSIGNALED(status) ? "was ended by " + SignalName(WTERMSIG(status))
+                                                : "exited with status " + std::to_string(WEXITSTATUS(status));
+    std::cerr << "kelvane: the flight " << how << " (a crash in a plug-in?); the terminal is restored\n";
+    if (record.IsOpen()) {
+        record.Note("the flight " + how + " here");
+        if (record.Commit(error))
+            std::cerr << "kelvane: the recording up to the crash is in " << options.recordPath
+                      << "; kelvane run replays it\n";
+        else
+            std::cerr << "kelvane: " << error << '\n';
+    }
+    return 1;
+}
+
+}  // namespace kelvane::fly

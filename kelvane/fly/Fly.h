@@ -1,0 +1,18 @@
+// kelvane fly as a whole. The session runs in a child process, so that a
+// plug-in that crashes takes only that process down: this one then gives the
+// terminal back as it found it, says what happened, and keeps the recording
+// up to the crash, which replays it.
+#pragma once
+
+#include "kelvane/fly/FlyOptions.h"
+
+#include <string>
+
+namespace kelvane::fly {
+
+/// Checks the options; an empty string when they are sound.
+std::string CheckOptions(const FlyOptions& options);
+/// Flies; returns the exit code (0, or 1 with one line on stderr).
+int Fly(const FlyOptions& options);
+
+}  // namespace kelvane::fly

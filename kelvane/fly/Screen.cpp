@@ -1,0 +1,189 @@
+#include "kelvane/fly/Screen.h"
+
+#include "kelvane/fly/KeyMap.h"
+
+#include <curses.h>
+
+#include <cmath>
+#include <filesystem>
+#include <cstdarg>
+#include <cstdio>
+
+namespace kelvane::fly {
+
+namespace {
+
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+    char buf[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+}
+
+std::string Km(double m) {
+    if (std::isinf(m)) return "escape";
+    if (std::isnan(m)) return "-";
+    return Format("%.1f km", m / 1000);
+}
+
+std::string Fit(std::string s, int width) {
+    if (static_cast<int>(s.size()) > width) s.resize(static_cast<std::size_t>(std::max(width, 0)));
+    return s;
+}
+
+std::string Percent(const Mechanism& m) { return Format("%3.0f%%", m.position * 100); }
+
+}  // namespace
+
+std::vector<std::string> Layout(const View& view, int columns, int lines) {
+    const Readouts& r = view.readouts;
+    std::vector<std::string> out;
+    auto add = [&](const std::string& s) { out.push_back(Fit(s, columns)); };
+
+    std::string state = view.paused ? "PAUSED" : view.behind ? "running (behind)" : "running";
+    add(Format("kelvane fly  %-20s  t %10.3f s  warp %gx  %s", Fit(std::filesystem::path(view.scenario).filename().string(), 20).c_str(), r.time, view.warp,
+               state.c_str()));
+    add(Format("Focus     %s (%s%s)", r.focus.c_str(), r.className.c_str(), r.plugin ? ", plug-in" : ", host body"));
+    add(Format("Altitude  %-12s  Speed  %9.1f m/s   Orbit  %s x %s", Km(r.altitude).c_str(), r.speed,
+               Km(r.orbit.periapsisAltitude).c_str(), Km(r.orbit.apoapsisAltitude).c_str()));
+    add(Format("Mass      %9.0f kg  Thrust %9.1f kN    Throttle %3.0f%%", r.mass, r.thrust / 1000, r.throttle * 100));
+    if (r.plugin) {
+        std::string boosters = r.config == 0 ? "boosters ready" : r.burning ? Format("boosters burning %.1f s", r.burnTime)
+                               : r.config > 1 ? "boosters gone" : "";
+        add(Format("Config    %d %-18s %s", r.config, std::string(ConfigText(r.config)).c_str(), boosters.c_str()));
+        add(Format("Doors     %-8s %s       Gear  %-10s %s", std::string(DoorText(r.doors.status)).c_str(),
+                   Percent(r.doors).c_str(), std::string(GearText(r.gear.status)).c_str(), Percent(r.gear).c_str()));
+        add(Format("Arm       step %g deg   grapple %s   platform %s   payload %s", r.stepDeg,
+                   r.grappled ? "ON" : "off", r.platform ? "mounted" : "off", r.released ? "released" : "aboard"));
+        for (int row = 0; row < 2; ++row) {
+            std::string s = " ";
+            for (int c = 0; c < 3; ++c) {
+                const int j = row * 3 + c;
+                const JointLimits& l = ARM_LIMITS[j];
+                std::string joint = Format("%c%d %s %6.1f %g..%g", r.joints[j].moving ? '>' : ' ', j + 1,
+                                           std::string(l.name).c_str(), r.joints[j].angle, l.lower, l.upper);
+                joint.resize(26, ' ');
+                s += joint;
+            }
+            add(s);
+        }
+    } else {
+        add("Config    a host body: no module state");
+        for (int i = 0; i < 4; ++i) add("");
+    }
+    std::string vessels = "Vessels   ";
+    for (std::size_t i = 0; i < r.vessels.size(); ++i)
+        vessels += (i ? ", " : "") + r.vessels[i] + (i == r.focusIndex ? "*" : "");
+    add(vessels);
+    add(std::string("Timeline ") + std::string(static_cast<std::size_t>(std::max(columns - 10, 0)), '-'));
+    const int room = lines - static_cast<int>(out.size()) - 2;
+    if (view.timeline) {
+        const int shown = std::min(room, static_cast<int>(view.timeline->size()));
+        for (int i = static_cast<int>(view.timeline->size()) - shown; i < static_cast<int>(view.timeline->size()); ++i)
+            add((*view.timeline)[static_cast<std::size_t>(i)]);
+    }
+    while (static_cast<int>(out.size()) < lines - 2) add("");
+    add((view.prefixes.empty() ? std::string() : "[" + view.prefixes + "] ") + view.message);
+    add("Up/Down throttle  PgUp/PgDn full/cut  [ ] warp  Space pause  Tab focus  ? help");
+    return out;
+}
+
+std::vector<std::string> HelpLines() {
+    return {
+        "Keys of the shuttle (go to the focus vessel)     Host keys",
+        "  g       landing gear                            Up / Down  throttle +/- 10%",
+        "  j       next separation, or payload release:    PgUp/PgDn  throttle 100% / 0",
+        "          the focus follows the payload           ] / [      warp faster/slower",
+        "  J       the same, the focus stays",
+        "  k       payload bay doors                       Space      pause / go on",
+        "  1 .. 6  arm joint + one step (SH_P .. WR_R)     Tab        focus next vessel",
+        "  ! @ # $ % ^   the same joint - one step         s          save the scenario",
+        "  8       grapple / let go                        ?  F1      this help",
+        "  9       stow the arm                            q  Ctrl-C  quit",
+        "  0       arm step size 10, 1, 0.1 deg",
+        "  e       EVA crew member     E   EVA platform (arm stowed)",
+        "Other letters and digits reach the module too (it ignores them). Capitals",
+        "are Shift+letter; ! @ # $ % ^ & * ( ) are Shift+1 .. Shift+0 (US layout);",
+        "Ctrl+letter is sent as typed (the module takes no key with Control).",
+        "What a terminal cannot send, the prefixes give: ` = Shift for the next key,",
+        "\\ = Control for the next key: ` 3 is Shift+3 on any layout, \\ 1 Control+1,",
+        "` \\ j Shift+Control+J; Esc clears them. Right Shift/Control go as left ones.",
+        "A key typed again within half a second is held (the terminal's repeat);",
+        "the module takes repeats as its delayed-key rule allows.",
+        "",
+        "                      any key closes this help",
+    };
+}
+
+Typed TypedOf(int code, bool& resize) {
+    resize = code == KEY_RESIZE;
+    switch (code) {
+        case KEY_UP: return {TermKey::Up, 0};
+        case KEY_DOWN: return {TermKey::Down, 0};
+        case KEY_PPAGE: return {TermKey::PageUp, 0};
+        case KEY_NPAGE: return {TermKey::PageDown, 0};
+        case KEY_F(1): return {TermKey::F1, 0};
+        case 27: return {TermKey::Escape, 0};
+        case KEY_ENTER: return {TermKey::Char, 13};
+        default: break;
+    }
+    if (code >= 0 && code < 128) return {TermKey::Char, code};
+    return {TermKey::Other, code};
+}
+
+void Screen::Open() {
+    if (open_) return;
+    initscr();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(0);
+    open_ = true;
+}
+
+void Screen::Close() {
+    if (!open_) return;
+    endwin();
+    open_ = false;
+}
+
+bool Screen::Draw(const View& view) {
+    int lines = 0, columns = 0;
+    getmaxyx(stdscr, lines, columns);
+    erase();
+    if (columns < MIN_COLUMNS || lines < MIN_LINES) {
+        const std::string a = Format("The terminal is %d x %d: kelvane fly needs %d x %d.", columns, lines,
+                                     MIN_COLUMNS, MIN_LINES);
+        const std::string b = "Paused until it is larger; q quits.";
+        mvaddnstr(0, 0, a.c_str(), columns);
+        if (lines > 1) mvaddnstr(1, 0, b.c_str(), columns);
+        refresh();
+        return false;
+    }
+    const std::vector<std::string> text = view.help ? HelpLines() : Layout(view, columns, lines);
+    for (std::size_t i = 0; i < text.size() && static_cast<int>(i) < lines; ++i) {
+        const bool bar = !view.help && (i == 0 || i + 1 == text.size());
+        if (bar) attron(A_REVERSE);
+        mvaddnstr(static_cast<int>(i), 0, text[i].c_str(), columns);
+        if (bar) {
+            for (int c = static_cast<int>(text[i].size()); c < columns; ++c) addch(' ');
+            attroff(A_REVERSE);
+        }
+    }
+    refresh();
+    return true;
+}
+
+bool Screen::NextKey(int waitMs, int& code) {
+    timeout(waitMs);
+    const int c = getch();
+    if (c == ERR) return false;
+    code = c;
+    return true;
+}
+
+}  // namespace kelvane::fly
