@@ -114,12 +114,11 @@ int Fly(const FlyOptions& options) {
     RestoreTerminal(saved);
     const std::string how = WIFSIGNALED(status) ? "was ended by " + SignalName(WTERMSIG(status))
                                                 : "exited with status " + std::to_string(WEXITSTATUS(status));
-    std::cerr << "kelvane: the flight " << how << " (a crash in a plug-in?); the terminal is restored\n";
+    std::cerr << "kelvane: the flight " << how << " (a crash in a plug-in?)\n";
     if (record.IsOpen()) {
         record.Note("the flight " + how + " here");
         if (record.Commit(error))
-            std::cerr << "kelvane: the recording up to the crash is in " << options.recordPath
-                      << "; kelvane run replays it\n";
+            std::cerr << "kelvane: the recording up to there is in " << options.recordPath << '\n';
         else
             std::cerr << "kelvane: " << error << '\n';
     }

@@ -97,11 +97,18 @@ Readouts ReadoutModel::Read(const Mission& mission) {
     ReadModuleLines(ModuleLines(f), r);
     const auto presses = stepPresses_.find(handle);
     r.stepDeg = ARM_STEPS_DEG[presses == stepPresses_.end() ? 0 : presses->second % 3];
-    // A joint moves when its angle changed since the last look at the same vessel.
+    // The arm moves while an animation is registered that neither the doors
+    // nor the gear (which registers with the shuttle alone) account for; the
+    // joint moving is the one whose angle changed last.
+    auto inMotion = [](const Mechanism& m) { return m.status == 2 || m.status == 3 ? 1 : 0; };
+    const bool armMoving =
+        o.animationCount - inMotion(r.doors) - (r.config == 3 ? inMotion(r.gear) : 0) > 0;
+    if (lastFocus_ != handle || !armMoving) movingJoint_ = -1;
     for (std::size_t j = 0; j < r.joints.size(); ++j) {
-        r.joints[j].moving = lastFocus_ == handle && r.joints[j].angle != lastAngles_[j];
+        if (lastFocus_ == handle && armMoving && r.joints[j].angle != lastAngles_[j]) movingJoint_ = static_cast<int>(j);
         lastAngles_[j] = r.joints[j].angle;
     }
+    if (movingJoint_ >= 0) r.joints[static_cast<std::size_t>(movingJoint_)].moving = true;
     lastFocus_ = handle;
     return r;
 }

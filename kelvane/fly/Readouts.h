@@ -59,7 +59,7 @@ struct Readouts {
     std::size_t focusIndex = 0;
 };
 
-/// Reads the focus vessel now; remembers joint angles to tell which one moves.
+/// Reads the focus vessel now; remembers the joint angles to tell which one moves.
 class ReadoutModel {
 public:
     /// Counts the arm's step-size key as the module accepts it (the step is not in its lines).
@@ -70,6 +70,7 @@ private:
     std::map<VESSELHANDLE, int> stepPresses_;
     VESSELHANDLE lastFocus_ = nullptr;
     std::array<double, 6> lastAngles_{};
+    int movingJoint_ = -1;
 };
 
 /// "KEY value" lines of a plug-in vessel as its module saves them now, unrecorded.

@@ -196,7 +196,9 @@ private:
         }
         if (hit) {
             paused_ = true;
-            message_ = "paused at " + standin::FormatDouble(mission_.Time()) + " s; Space goes on";
+            char when[32];
+            std::snprintf(when, sizeof when, "%.3f", mission_.Time());
+            message_ = std::string("paused at ") + when + " s; Space goes on";
         }
         return hit;
     }

@@ -1,0 +1,214 @@
+// kelvane fly's parts that need no terminal: what a typed key becomes, when a
+// key counts as held, the recording's lines, the readouts and the layout.
+#include "kelvane/events/EventScript.h"
+#include "kelvane/fly/KeyMap.h"
+#include "kelvane/fly/Readouts.h"
+#include "kelvane/fly/Recorder.h"
+#include "kelvane/fly/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace kelvane;
+using namespace kelvane::fly;
+
+namespace {
+
+Typed C(int ch) { return {TermKey::Char, ch}; }
+
+// The chord the last of `typed` gives, as the scan codes kvcConsumeKey sees.
+std::vector<int> ScanCodesOf(const std::vector<Typed>& typed, Mapped& last) {
+    KeyMapper map;
+    for (const Typed& t : typed) last = map.Map(t);
+    KeyChord chord;
+    std::string problem;
+    if (last.kind != Mapped::Kind::Module || !ParseChord(last.chord, chord, problem)) return {};
+    std::vector<int> keys = chord.keys;
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+}  // namespace
+
+// Every key and modifier the shuttle knows, as a terminal delivers it, reaches
+// the module with the standard PC scan codes (left Shift 0x2A, left Control 0x1D).
+TEST(FlyKeys, EveryModuleKeyReachesTheModuleAsItsScanCodes) {
+    struct Case {
+        std::vector<Typed> typed;
+        std::vector<int> codes;  // sorted
+    };
+    const Case cases[] = {
+        {{C('g')}, {0x22}},          {{C('j')}, {0x24}},          {{C('k')}, {0x25}},
+        {{C('1')}, {0x02}},          {{C('6')}, {0x07}},          {{C('7')}, {0x08}},
+        {{C('8')}, {0x09}},          {{C('9')}, {0x0A}},          {{C('0')}, {0x0B}},
+        {{C('e')}, {0x12}},          {{C('J')}, {0x24, 0x2A}},    {{C('E')}, {0x12, 0x2A}},
+        {{C('!')}, {0x02, 0x2A}},    {{C('@')}, {0x03, 0x2A}},    {{C('#')}, {0x04, 0x2A}},
+        {{C('$')}, {0x05, 0x2A}},    {{C('%')}, {0x06, 0x2A}},    {{C('^')}, {0x07, 0x2A}},
+        {{C(7)}, {0x1D, 0x22}},      {{C(10)}, {0x1D, 0x24}},     {{C(11)}, {0x1D, 0x25}},
+        // The prefixes give what a terminal cannot send.
+        {{C('`'), C('3')}, {0x04, 0x2A}},            {{C('\\'), C('1')}, {0x02, 0x1D}},
+        {{C('`'), C('\\'), C('j')}, {0x1D, 0x24, 0x2A}}, {{C('`'), C(10)}, {0x1D, 0x24, 0x2A}},
+        {{C('\\'), C('J')}, {0x1D, 0x24, 0x2A}},
+    };
+    for (const Case& c : cases) {
+        Mapped last;
+        EXPECT_EQ(ScanCodesOf(c.typed, last), c.codes) << "typed '" << static_cast<char>(c.typed.back().ch) << "' -> "
+                                                        << last.chord;
+    }
+}
+
+TEST(FlyKeys, HostKeysPrefixesAndKeysWithoutACommand) {
+    struct Case {
+        Typed typed;
+        Mapped::Kind kind;
+        HostCommand command;
+    };
+    const Case cases[] = {
+        {{TermKey::Up, 0}, Mapped::Kind::Host, HostCommand::ThrottleUp},
+        {{TermKey::Down, 0}, Mapped::Kind::Host, HostCommand::ThrottleDown},
+        {{TermKey::PageUp, 0}, Mapped::Kind::Host, HostCommand::ThrottleFull},
+        {{TermKey::PageDown, 0}, Mapped::Kind::Host, HostCommand::ThrottleCut},
+        {C(']'), Mapped::Kind::Host, HostCommand::WarpUp},
+        {C('['), Mapped::Kind::Host, HostCommand::WarpDown},
+        {C(' '), Mapped::Kind::Host, HostCommand::Pause},
+        {C('\t'), Mapped::Kind::Host, HostCommand::FocusNext},
+        {C('s'), Mapped::Kind::Host, HostCommand::Save},
+        {C('?'), Mapped::Kind::Host, HostCommand::Help},
+        {C('q'), Mapped::Kind::Host, HostCommand::Quit},
+        {C(3), Mapped::Kind::Host, HostCommand::Quit},
+        {C('~'), Mapped::Kind::Nothing, HostCommand::None},
+        {C(127), Mapped::Kind::Nothing, HostCommand::None},
+        {{TermKey::Other, 0}, Mapped::Kind::Nothing, HostCommand::None},
+    };
+    for (const Case& c : cases) {
+        KeyMapper map;
+        const Mapped m = map.Map(c.typed);
+        EXPECT_EQ(m.kind, c.kind) << c.typed.ch;
+        EXPECT_EQ(m.command, c.command) << c.typed.ch;
+    }
+    // A host key or Esc drops the prefixes; the same prefix twice takes itself back.
+    KeyMapper map;
+    map.Map(C('`'));
+    map.Map(C(' '));
+    EXPECT_EQ(map.Map(C('j')).chord, "J");
+    map.Map(C('`'));
+    map.Map({TermKey::Escape, 0});
+    EXPECT_EQ(map.Map(C('j')).chord, "J");
+    map.Map(C('\\'));
+    map.Map(C('\\'));
+    EXPECT_EQ(map.Map(C('g')).chord, "G");
+}
+
+TEST(FlyKeys, AKeyTypedAgainWithinHalfASecondIsHeld) {
+    struct Case {
+        const char* chord;
+        double at;
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"1", 10.0, false}, {"1", 10.4, true},  {"1", 10.43, true}, {"1", 11.0, false},  // a gap of 0.57 s
+        {"1", 11.5, true},  {"shift+1", 11.6, false}, {"1", 11.7, false},                // another key between
+    };
+    RepeatTracker held;
+    for (const Case& c : cases) EXPECT_EQ(held.IsRepeat(c.chord, c.at), c.repeat) << c.chord << " at " << c.at;
+}
+
+// The recording is an event script: each line reads back as the event it was.
+TEST(FlyRecord, EveryEventKindReadsBackAsItWasWritten) {
+    std::vector<Event> events(8);
+    std::string problem;
+    events[0].kind = EventKind::Throttle, events[0].time = 0.5, events[0].level = 0.30000000000000004;
+    events[1].kind = EventKind::Key, events[1].time = 1.01, ParseChord("shift+ctrl+J", events[1].chord, problem);
+    events[2].kind = EventKind::Repeat, events[2].time = 1.02, ParseChord("0", events[2].chord, problem);
+    events[3].kind = EventKind::Hold, events[3].time = 2, events[3].duration = 1.5;
+    ParseChord("4", events[3].chord, problem);
+    events[4].kind = EventKind::Focus, events[4].time = 3, events[4].name = "Kite-Sat";
+    events[5].kind = EventKind::FlightModel, events[5].time = 3, events[5].flightModel = 0;
+    events[6].kind = EventKind::Visual, events[6].time = 4, events[6].on = false;
+    events[7].kind = EventKind::Save, events[7].time = 1234.5678901234567, events[7].name = "out/a.scn";
+    std::string text;
+    for (const Event& e : events) text += EventText(e) + "\n";
+    EventScript back;
+    std::string error;
+    ASSERT_TRUE(ParseEvents(text, "rec.events", back, error)) << error << "\n" << text;
+    ASSERT_EQ(back.events.size(), events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& a = events[i];
+        const Event& b = back.events[i];
+        EXPECT_EQ(b.kind, a.kind) << i;
+        EXPECT_EQ(b.time, a.time) << i;
+        EXPECT_EQ(b.level, a.level) << i;
+        EXPECT_EQ(b.chord.keys, a.chord.keys) << i;
+        EXPECT_EQ(b.duration, a.duration) << i;
+        EXPECT_EQ(b.name, a.name) << i;
+        EXPECT_EQ(b.flightModel, a.flightModel) << i;
+        EXPECT_EQ(b.on, a.on) << i;
+    }
+}
+
+// A typed key's time names the frame it was applied in, with the rule a
+// replay applies (an event applies in the first frame whose time plus a
+// billionth of a step reaches it), and in few digits.
+TEST(FlyRecord, FrameTimesNameTheirFrameInAReplay) {
+    for (double dt : {0.01, 0.02, 0.1, 1.0 / 3}) {
+        for (long long k = 1; k < 200000; k += 997) {
+            const double before = static_cast<double>(k - 1) * dt, upTo = static_cast<double>(k) * dt;
+            std::string text;
+            const double t = FrameTime(before, upTo, text);
+            double back = 0;
+            ASSERT_TRUE(standin::ParseDouble(text, back));
+            EXPECT_EQ(back, t);
+            EXPECT_TRUE(t <= upTo + 1e-9 * dt && t > before + 1e-9 * dt) << "dt " << dt << " frame " << k << " " << text;
+            if (dt == 0.01) {
+                EXPECT_LE(text.size(), 10u) << text;
+            }
+        }
+    }
+}
+
+TEST(FlyReadouts, TheModuleLinesGiveConfigurationMechanismsAndArm) {
+    Readouts r;
+    ReadModuleLines({"CONFIGURATION 1", "SRB_IGNITION_TIME 12.5", "CARGODOOR 3 0.4000", "GEAR 1 1.0000",
+                     "ARM_SH_P 0.174532925199433", "ARM_EL_P -0.0174532925199433", "SAT_GRAPPLED 1",
+                     "SAT_JETTISONED 0"},
+                    r);
+    EXPECT_EQ(r.config, 1);
+    EXPECT_TRUE(r.burning);
+    EXPECT_DOUBLE_EQ(r.burnTime, 12.5);
+    EXPECT_EQ(r.doors.status, 3);
+    EXPECT_DOUBLE_EQ(r.doors.position, 0.4);
+    EXPECT_EQ(r.gear.status, 1);
+    EXPECT_NEAR(r.joints[0].angle, 10, 1e-9);
+    EXPECT_NEAR(r.joints[2].angle, -1, 1e-9);
+    EXPECT_TRUE(r.grappled);
+    EXPECT_FALSE(r.released);
+    // Lines that do not parse show as unknown, not as a value.
+    Readouts odd;
+    ReadModuleLines({"CONFIGURATION 7", "CARGODOOR x", "ARM_SH_P nan"}, odd);
+    EXPECT_EQ(odd.config, -1);
+    EXPECT_EQ(odd.doors.status, -1);
+    EXPECT_EQ(odd.joints[0].angle, 0);
+}
+
+TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
+    std::deque<std::string> timeline;
+    for (int i = 0; i < 100; ++i) timeline.push_back("    " + std::to_string(i) + ".000  Kite: something happened");
+    View v;
+    v.readouts.plugin = true;
+    v.readouts.focus = "Kite";
+    v.readouts.vessels = {"Kite", "Kite-SRB1", "Kite-SRB2", "Kite-Tank", "Kite-Sat", "Kite-MMU"};
+    v.scenario = "/a/long/folder/name/launch.scn";
+    v.timeline = &timeline;
+    for (auto [columns, lines] : {std::pair{80, 24}, std::pair{132, 50}}) {
+        const std::vector<std::string> text = Layout(v, columns, lines);
+        ASSERT_EQ(static_cast<int>(text.size()), lines);
+        for (const std::string& l : text) EXPECT_LE(static_cast<int>(l.size()), columns) << l;
+        EXPECT_NE(text[0].find("launch.scn"), std::string::npos) << text[0];
+        EXPECT_EQ(text[static_cast<std::size_t>(lines) - 3], timeline.back());
+        EXPECT_NE(text.back().find("? help"), std::string::npos);
+    }
+    EXPECT_LE(HelpLines().size(), 24u);
+    for (const std::string& l : HelpLines()) EXPECT_LE(l.size(), 80u) << l;
+}

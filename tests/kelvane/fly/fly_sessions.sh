@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Sessions of kelvane fly on a terminal that tmux emulates, read back from its
+# screen: a short launch mission flown by keys and replayed by kelvane run to
+# the same timeline, trace and saved scenario; a plug-in that crashes; SIGTERM;
+# a terminal too small and then large again. The flight pauses itself at the
+# times given (--pause-at), and keys typed while paused apply in the next frame,
+# so what happens depends on simulation time only, never on how fast this runs.
+#
+#   fly_sessions.sh KELVANE BRITTLE_PLUGIN_DIR SCENARIOS_DIR
+set -euo pipefail
+kelvane=$(realpath "$1")
+brittle=$(realpath "$2")
+scenarios=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+T() { tmux -S "$work/tmux.sock" "$@"; }
+trap 'T kill-server 2>/dev/null || true; sleep 0.2; rm -rf "$work"' EXIT
+cd "$work"
+
+screen() { T capture-pane -p -t fly; }
+fail() { echo "FAIL: $1; the screen:"; screen; exit 1; }
+wait_for() {  # wait_for TEXT: until the screen shows it
+    for _ in $(seq 300); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+    fail "the screen never showed '$1'"
+}
+expect() { screen | grep -qF -- "$1" || fail "expected '$1'"; }
+keys() { T send-keys -t fly "$@"; }
+# start COMMAND: in a pane of 80 x 24 that stays when it ends, noting its exit
+# status and the terminal's modes after it.
+start() {
+    rm -f exit stty
+    T new-session -d -s fly -x 80 -y 24 -c "$work" \
+        "$1; echo \$? > $work/exit.tmp; stty -a > $work/stty; mv $work/exit.tmp $work/exit; sleep 600"
+}
+finished() {  # finished STATUS: the command ended with it and the terminal is as before
+    for _ in $(seq 300); do [ -f exit ] && break; sleep 0.1; done
+    [ -f exit ] || fail "kelvane fly did not end"
+    [ "$(cat exit)" = "$1" ] || fail "exit status $(cat exit), expected $1"
+    grep -qE '(^| )icanon( |$)' stty && grep -qE '(^| )echo( |$)' stty || fail "terminal modes not restored: $(cat stty)"
+    [ "$(T display -p -t fly '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+}
+stop() { T kill-session -t fly; }
+
+# --- A short mission, flown and replayed ---------------------------------------
+mkdir flown replay
+start "cd flown && $kelvane fly $scenarios/launch.scn --warp 1000 --record rec.events --save end.scn \
+--timeline timeline.txt --trace trace.jsonl --pause-at 1 --pause-at 140 --pause-at 210 --pause-at 220 \
+--pause-at 240 --pause-at 250"
+wait_for "paused at 1.000 s"
+expect "Config    0 on the pad"
+expect "Throttle   0%"
+keys PPage Space                      # full throttle: ignition
+wait_for "paused at 140.000 s"
+expect "Config    2 shuttle with tank"  # the boosters went at burn-out
+expect "Kite-SRB1, Kite-SRB2"
+keys j k Space                        # the tank goes on J, the doors open
+wait_for "paused at 210.000 s"
+expect "Config    3 shuttle alone"
+expect "Doors     open     100%"
+keys 1 Space                          # shoulder pitch up one step of 10 deg
+wait_for "paused at 220.000 s"
+expect " 1 SH_P   10.0 -2..145"
+# 0 twice at once: the second is the terminal's repeat of a held key, which
+# the delayed-key rule refuses within its second, so the step goes 10 -> 1 only.
+keys 0 0 2 8 J Space                  # then shoulder yaw +1 deg, grapple, release (focus stays)
+wait_for "paused at 240.000 s"
+expect "step 1 deg"
+expect " 2 SH_Y    1.0"
+expect "payload released"
+keys e Space                          # the EVA crew member
+wait_for "paused at 250.000 s"
+expect "Kite-MMU"
+keys q
+finished 0
+grep -q "repeat 0" flown/rec.events || fail "no repeat in the recording: $(cat flown/rec.events)"
+until=$(sed -n 's/^# ended at \([0-9.]*\) s:.*/\1/p' flown/rec.events)
+[ "$until" = 250 ] || fail "the recording ends at '$until', not at 250 s"
+stop
+(cd replay && "$kelvane" run "$scenarios/launch.scn" --events ../flown/rec.events --until "$until" \
+    --save end.scn --trace trace.jsonl > timeline.txt)
+for f in end.scn timeline.txt trace.jsonl; do
+    cmp "flown/$f" "replay/$f" || fail "the replay's $f differs from the flown session's"
+done
+echo "pass  a mission flown by keys replays to the same saved scenario, timeline and trace"
+
+# --- A plug-in that crashes ----------------------------------------------------
+start "$kelvane fly $here/brittle.scn --modules $brittle --record crash.events"
+wait_for "Focus     Glass (Brittle, plug-in)"
+keys 7
+finished 1
+expect "(a crash in a plug-in?)"
+expect "the recording up to there is in crash.events"
+grep -q "^[0-9.]* key 7$" crash.events || fail "the recording lost the key: $(cat crash.events)"
+stop
+if "$kelvane" run "$here/brittle.scn" --modules "$brittle" --events crash.events >/dev/null 2>&1; then
+    fail "the recording up to the crash does not crash again"
+fi
+echo "pass  a crash in the plug-in gives the terminal back and keeps the recording, which crashes again"
+
+# --- SIGTERM, and a terminal too small and then larger --------------------------
+start "$kelvane fly $scenarios/orbit.scn --record term.events --save term.scn"
+wait_for "Focus     Kite (Corvanta, plug-in)"
+T resize-window -t fly -x 60 -y 20
+wait_for "needs 80 x 24"
+T resize-window -t fly -x 120 -y 40
+wait_for "Focus     Kite (Corvanta, plug-in)"
+[ "$(screen | grep -c 'Up/Down throttle')" = 1 ] || fail "the key line is missing on 120 x 40"
+fly=$(pgrep -P "$(T display -p -t fly '#{pane_pid}')" kelvane)
+kill -TERM "$fly"
+finished 0
+[ -s term.scn ] && grep -q "^# ended at" term.events || fail "SIGTERM did not end the session cleanly"
+stop
+echo "pass  SIGTERM ends the session cleanly; a small terminal is told so and the screen comes back"
