@@ -390,38 +390,40 @@ TEST_F(HostileLines, NoHostileLineDrivesANonFiniteValueIntoTheHost) {
         standin::CallRecorder& recorder;
         ~SinkGuard() { recorder.SetSink({}); }
     } guard{world.recorder};
-    world.recorder.Keep(false);
-    world.recorder.SetSink([&](const standin::Call& c) {
-        if (bad.size() > 4000) return;
-        for (const auto& a : c.args)
-            if (!Finite(a)) {
-                bad += standin::Describe(c) + "\n";
-                return;
-            }
-    });
-    world.simdt = 0.5;
+    auto freshWorld = [&] {  // so that name look-ups do not grow with the runs
+        world.Reset();
+        world.recorder.SetSink([&](const standin::Call& c) {
+            if (bad.size() > 4000) return;
+            for (const auto& a : c.args)
+                if (!Finite(a)) {
+                    bad += standin::Describe(c) + "\n";
+                    return;
+                }
+        });
+        world.simdt = 0.5;
+    };
     const std::vector<std::vector<int>> keys = {{KEY_K}, {KEY_G}, {KEY_9}, {KEY_1}, {LSHIFT, KEY_E},
                                                 {KEY_8}, {KEY_J}, {KEY_E}, {KEY_9}};
     int n = 0;
     for (int config = 0; config <= 3; ++config) {
         for (const auto& line : HostileTable()) {
             SCOPED_TRACE("CONFIGURATION " + std::to_string(config) + ", " + line);
-            world.simt = 0;
+            freshWorld();
             auto& s = NewShuttle("Kite" + std::to_string(n++));
             Load(s, {"CONFIGURATION " + std::to_string(config), "SAT_NMESH 2", "SAT_GRAPPLED 1", line});
             NewVisual(s);
+            Run(s, 2);
             for (const auto& k : keys) {
-                Run(s, 2);
                 Press(s, k);
-                Run(s, 1);
+                Run(s, 2);
                 if (k.back() == KEY_J) NewVisual(s);  // a visual made after the change of configuration
             }
             Run(s, 4);
             EXPECT_EQ(NonFiniteNumbers(Save(s)), "");
             EXPECT_EQ(bad, "");
-            if (HasFailure()) return;
             kvcExit(shuttles.back());
             shuttles.pop_back();
+            if (HasFailure()) return;
         }
     }
 }
