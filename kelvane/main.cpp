@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     CLI::App app{"kelvane: a headless Kelvane host. It loads vessel plug-ins by class, reads a scenario, steps the "
                  "world, feeds the modules the events of a script and shows what happened."};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "kelvane " KELVANE_VERSION);
     app.footer("Each command explains its options: kelvane run --help. The scenario and event script formats, the "
                "host's physics and what a run writes are described in the README.");
     std::vector<std::pair<CLI::App*, kelvane::cli::Action>> chosen;
@@ -24,9 +25,12 @@ int main(int argc, char** argv) {
         std::cout << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        // A subcommand's own --help comes here too, as a CallForHelp from within it.
+        // A subcommand's own --help and --version come here too, with exit code 0.
         if (e.get_exit_code() == 0) return app.exit(e);
-        return kelvane::cli::Fail(std::string(e.what()) + " (kelvane --help explains the options)");
+        std::string help = "kelvane --help";
+        for (auto& [sub, action] : chosen)
+            if (sub->parsed()) help = "kelvane " + sub->get_name() + " --help";
+        return kelvane::cli::Fail(std::string(e.what()) + " (" + help + ")");
     }
     for (auto& [sub, action] : chosen)
         if (sub->parsed()) return action();

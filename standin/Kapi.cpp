@@ -1,7 +1,9 @@
 // The kapi... functions and the host's own scenario lines over the world.
 #include "standin/World.h"
+#include "standin/Echo.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -137,13 +139,18 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
         if (scn) scn->seen |= bit;
     };
     double v[3];
+    // Numbers that are not finite, and levels outside 0..1, are refused: the
+    // host would carry them into its physics (a run ending "at nan km").
     auto vec = [&](VECTOR3& target, unsigned bit) {
         if (!ReadNumbers(in, v, 3)) return Fail("'" + key + "' needs three numbers");
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
+            return Fail("'" + key + "' needs three finite numbers");
         target = {v[0], v[1], v[2]};
         seen(bit);
     };
     auto level = [&](double& target, unsigned bit) {
         if (!ReadNumbers(in, v, 1)) return Fail("'" + key + "' needs one number");
+        if (!(v[0] >= 0 && v[0] <= 1)) return Fail("'" + key + "' is a level from 0 to 1");
         target = v[0];
         seen(bit);
     };
@@ -155,7 +162,7 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
             status->flags = word == "Landed" ? (status->flags | 1u) : (status->flags & ~1u);
             seen(standin::LINE_STATUS);
         } else {
-            Fail("'STATUS' is Landed or Flying, not '" + word + "'");
+            Fail("'STATUS' is Landed or Flying, not '" + standin::Echo(word) + "'");
         }
     } else if (key == "POS") {
         vec(status->pos, standin::LINE_POS);
@@ -170,6 +177,6 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
     } else if (key == "THROTTLE") {
         level(status->main_level, standin::LINE_THROTTLE);
     } else {
-        Fail("unknown line '" + std::string(line) + "'");
+        Fail("unknown line '" + standin::Echo(line) + "'");
     }
 }

@@ -320,12 +320,15 @@ void VESSEL::GlobalRot(const VECTOR3& local, VECTOR3& global) const {
 VESSELHANDLE VESSEL::Create(const char* name, const char* className, const VESSELSTATUS& status) {
     standin::World& w = W();
     VESSELHANDLE h = nullptr;
-    if (!w.failCreate) {
+    // Names are unique in the world, as in a real host: a name already taken gets no vessel.
+    const bool taken = w.FindByName(name ? name : "") != nullptr;
+    if (!w.failCreate && !taken) {
         h = w.AddVessel(name ? name : "", className ? className : "", status);
     }
     RECORD("Create", nullptr, VesselRef{h}, std::string(name ? name : ""), std::string(className ? className : ""),
            status);
     if (h && w.onCreate) w.onCreate(h);
+    if (taken && w.onCreateRefused) w.onCreateRefused(name ? name : "", className ? className : "");
     return h;
 }
 

@@ -40,6 +40,7 @@ void World::Reset() {
     failCreate = false;
     idBase = 0;
     onCreate = nullptr;
+    onCreateRefused = nullptr;
     onDelayedKey = nullptr;
     loading = nullptr;
     recorder = CallRecorder{};

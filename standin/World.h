@@ -178,6 +178,8 @@ public:
 
     /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
     std::function<void(VESSELHANDLE)> onCreate;
+    /// Called when VESSEL::Create refused a name already in the world.
+    std::function<void(const std::string& name, const std::string& className)> onCreateRefused;
     /// Called with every kapiAcceptDelayedKey answer (the headless host's "key taken").
     std::function<void(int key, bool accepted)> onDelayedKey;
     /// The block being loaded, so that ParseScenarioLine can report against it.

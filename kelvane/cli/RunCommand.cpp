@@ -1,5 +1,6 @@
 // kelvane run: flies a mission from a scenario file.
 #include "kelvane/cli/Subcommand.h"
+#include "kelvane/outputs/Cleanup.h"
 #include "kelvane/run/Mission.h"
 
 #include <unistd.h>
@@ -13,19 +14,27 @@ constexpr const char* RUN_HELP = R"(Flies a mission: loads the scenario (plug-in
 from the modules folders; other classes are bodies of the host), feeds the
 modules the events of the script, steps the world and shows what happened.
 
-The timeline goes to stdout: configuration changes, vessels created, focus
-moves, door, gear and arm motions, keys taken, lift-offs and landings, each
-with its simulation time; a one-line summary ends it. A progress bar goes to
-stderr when stderr is a terminal.
+The timeline goes to stdout, a line at a time: configuration changes,
+vessels created, focus moves, door, gear and arm motions, keys taken,
+lift-offs and landings, each with its simulation time; a one-line summary
+ends it. A progress bar goes to stderr when stderr is a terminal (not with
+--no-progress); warnings go to stderr and the run goes on.
 
-Output files appear whole or not at all (written under a temporary name and
-renamed): --save writes the scenario as it stands at the end (it loads again
-and the mission goes on, its clock from 0); --trace writes every host call a
+Every output is checked before the first step: a link is followed, anything
+but a regular file (a device, a FIFO, a folder, "-") is refused, and so is an
+output that is the same file as an input or as another output. Missing
+folders are made. Outputs appear at the end of a run that ended well, all of
+them, whole; a run that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP: exit
+status 128 + signal) leaves none of them, no temporary file and no folder it
+made. --save writes the scenario as it stands at the end (it loads again and
+the mission goes on, its clock from 0); --trace writes every host call a
 module made as JSON Lines {"t", "vessel", "op", "args", "ret"}; --telemetry
 writes time, altitude, speed, mass, thrust, propellant and configuration of
 every body every --sample seconds; --plot draws altitude, speed, mass and
 thrust with the staging events marked (PNG or SVG by the file's extension).
 
+A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
+saved); a scenario or script line holds at most 4096 bytes, a file 16 MiB.
 The same scenario and script give the same timeline, trace, telemetry and
 saved scenario, byte for byte, on every run. The file formats are in the README.)";
 
@@ -33,17 +42,17 @@ struct RunArgs {
     kelvane::RunOptions options;
     double until = -1;
     double step = -1;
+    bool noProgress = false;
 };
 
-kelvane::cli::Action SetupRun(CLI::App& sub) {
-    auto args = std::make_shared<RunArgs>();
-    kelvane::RunOptions& o = args->options;
-    sub.footer(RUN_HELP);
+// Adds the options `kelvane run` and `kelvane check` share.
+void AddRunOptions(CLI::App& sub, RunArgs& args) {
+    kelvane::RunOptions& o = args.options;
     sub.add_option("scenario", o.scenarioPath, "Scenario file to load")->required();
     sub.add_option("--events", o.eventsPath, "Event script: '<time> <command> [args]' lines");
-    sub.add_option("--until", args->until, "End the run at this simulation time (s); default: 10 s after the last "
-                                           "event, or 60 s without a script");
-    sub.add_option("--step", args->step, "Step length (s); default: the scenario's STEP (0.01 without one)");
+    sub.add_option("--until", args.until, "End the run at this simulation time (s); default: 10 s after the last "
+                                          "event, or 60 s without a script");
+    sub.add_option("--step", args.step, "Step length (s); default: the scenario's STEP (0.01 without one)");
     sub.add_option("--modules", o.moduleFolders,
                    "Also look for plug-ins in DIR, before <program folder>/../modules (repeatable)")
         ->type_name("DIR")
@@ -54,16 +63,64 @@ kelvane::cli::Action SetupRun(CLI::App& sub) {
     sub.add_option("--telemetry", o.telemetryPath, "Write telemetry of every body as CSV to FILE")->type_name("FILE");
     sub.add_option("--plot", o.plotPath, "Draw the flight into FILE (.png or .svg)")->type_name("FILE");
     sub.add_option("--sample", o.sampleInterval, "Seconds between telemetry samples (default 1)");
+}
+
+// The options as RunMission takes them; false with the problem.
+bool Options(const RunArgs& args, kelvane::RunOptions& options, std::string& problem) {
+    options = args.options;
+    if (args.until >= 0) options.until = args.until;
+    else if (args.until != -1) {
+        problem = "--until: the end time must be 0 s or more";
+        return false;
+    }
+    if (args.step != -1) options.step = args.step;
+    options.progress = !args.noProgress && isatty(STDERR_FILENO) != 0;
+    options.warnings = &std::cerr;
+    return true;
+}
+
+// Problems with the command line point to the command's help; those of a file name their file and line.
+int FailRun(const std::string& command, const std::string& problem) {
+    const bool usage = problem.starts_with("--");
+    return kelvane::cli::Fail(usage ? problem + " (kelvane " + command + " --help)" : problem);
+}
+
+kelvane::cli::Action SetupRun(CLI::App& sub) {
+    auto args = std::make_shared<RunArgs>();
+    sub.footer(RUN_HELP);
+    AddRunOptions(sub, *args);
+    sub.add_flag("--no-progress", args->noProgress, "No progress bar, even on a terminal");
     return [args]() {
-        kelvane::RunOptions options = args->options;
-        if (args->until >= 0) options.until = args->until;
-        else if (args->until != -1) return kelvane::cli::Fail("--until: the end time must be 0 s or more");
-        if (args->step != -1) options.step = args->step;
-        options.progress = isatty(STDERR_FILENO) != 0;
+        kelvane::RunOptions options;
         std::string error;
+        if (!Options(*args, options, error)) return FailRun("run", error);
+        kelvane::cleanup::InstallSignalHandlers();
         if (!kelvane::RunMission(options, std::cout, error)) {
             std::cout.flush();
-            return kelvane::cli::Fail(error);
+            return FailRun("run", error);
+        }
+        return 0;
+    };
+}
+
+constexpr const char* CHECK_HELP = R"(Reads and checks everything `kelvane run` would with the same options,
+without a step and without writing a file: the scenario and the script, the
+plug-ins of its classes (found and loaded, each vessel's block loaded into
+its module), the step count, and every output (a regular file or a new one,
+its folder there or possible to make and writable, the plot's kind, no
+output the same file as an input or another output). It says what it found
+on stdout; exit status 0 when the run can start, 1 with the first problem.)";
+
+kelvane::cli::Action SetupCheck(CLI::App& sub) {
+    auto args = std::make_shared<RunArgs>();
+    sub.footer(CHECK_HELP);
+    AddRunOptions(sub, *args);
+    return [args]() {
+        kelvane::RunOptions options;
+        std::string error;
+        if (!Options(*args, options, error) || !kelvane::CheckMission(options, std::cout, error)) {
+            std::cout.flush();
+            return FailRun("check", error);
         }
         return 0;
     };
@@ -72,3 +129,5 @@ kelvane::cli::Action SetupRun(CLI::App& sub) {
 }  // namespace
 
 KELVANE_SUBCOMMAND("run", "Fly a mission from a scenario file (see kelvane run --help)", SetupRun);
+KELVANE_SUBCOMMAND("check", "Check a scenario, its script, plug-ins and outputs without flying (see kelvane check --help)",
+                   SetupCheck);

@@ -1,5 +1,7 @@
 #include "kelvane/cli/Subcommand.h"
 
+#include "standin/Echo.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -17,7 +19,8 @@ Registrar::Registrar(std::string name, std::string description, Setup setup) {
 }
 
 int Fail(const std::string& problem) {
-    std::cerr << "kelvane: " << problem << '\n';
+    // Whatever a message echoes, it stays one line with no control bytes.
+    std::cerr << "kelvane: " << standin::Echo(problem, std::string::npos) << '\n';
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kelvane/scenario/ScenarioFile.h"
 #include "kelvane/scenario/TextLines.h"
+#include "standin/Echo.h"
 
 namespace kelvane {
 
@@ -9,7 +10,7 @@ namespace {
 
 bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& problem) {
     if (!ParseNumber(w[0], e.time) || e.time < 0) {
-        problem = "time '" + w[0] + "' is not a number of seconds, 0 or more";
+        problem = "time '" + standin::Echo(w[0]) + "' is not a number of seconds, 0 or more";
         return false;
     }
     if (w.size() < 2) {
@@ -19,7 +20,7 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
     const std::string command = Lower(w[1]);
     const std::size_t args = w.size() - 2;
     auto need = [&](bool ok, const char* what) {
-        if (!ok) problem = std::string("'") + command + "' needs " + what;
+        if (!ok) problem = "'" + standin::Echo(command) + "' needs " + what;
         return ok;
     };
     if (command == "throttle") {
@@ -61,7 +62,7 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
         if (args == 1) e.name = w[2];
         return need(args == 1, "one file name");
     }
-    problem = "unknown command '" + w[1] + "'";
+    problem = "unknown command '" + standin::Echo(w[1]) + "'";
     return false;
 }
 
@@ -72,8 +73,10 @@ std::string ThrottleText(double level) { return "throttle " + standin::FormatDou
 bool ParseEvents(const std::string& text, const std::string& fileName, EventScript& out, std::string& error) {
     out = EventScript{};
     out.path = fileName;
+    std::vector<std::string> lines;
+    if (!CheckedLines(text, fileName, lines, error)) return false;
     int number = 0;
-    for (const std::string& raw : SplitLines(text)) {
+    for (const std::string& raw : lines) {
         ++number;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;

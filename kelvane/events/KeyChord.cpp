@@ -2,6 +2,7 @@
 
 #include "kelvane/scenario/TextLines.h"
 #include "host/KeyCodes.h"
+#include "standin/Echo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,8 @@ bool ParseChord(const std::string& text, KeyChord& out, std::string& problem) {
         const std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         const KeyCode* k = Find(name);
         if (!k) {
-            problem = name.empty() ? "key chord '" + text + "' has an empty key name" : "unknown key '" + name + "'";
+            problem = name.empty() ? "key chord '" + standin::Echo(text) + "' has an empty key name"
+                                 : "unknown key '" + standin::Echo(name) + "'";
             return false;
         }
         if (std::find(out.keys.begin(), out.keys.end(), k->code) == out.keys.end()) {

@@ -1,27 +1,55 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 namespace kelvane {
+class AtomicOutput;
 struct TelemetrySample { double t; std::string body; double altitude, speed, mass, thrust, propellant; int config; /* -1: none */ };
 struct StagingMark { double t; std::string label; };
 // All return false and fill `error` (one line naming the file and the problem) on failure; nothing half-written stays behind.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
 bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error);
 bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks, std::string& error); // .png or .svg by extension
+// The same into a reserved output, which the caller then publishes.
+bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error);
+bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks, std::string& error);
+// Whether a plot of that name can be drawn: a known extension and its driver installed.
+bool PlotKindKnown(const std::string& path, std::string& error);
+
+// A progress bar on one line of a terminal: "[####----]  25.0%  t = 50.0 / 200.0 s  0:42 left".
+// It fits the terminal's width (asked at every draw, so a resized pane is
+// followed) and steps aside for the timeline: Clear before a line is
+// printed, Redraw after it.
 class ProgressBar {
 public:
+    /// Where it draws and what it measures by; the defaults are stderr, its width and the steady clock.
+    struct Terminal {
+        int fd = 2;
+        std::function<int()> columns;      ///< null: the terminal's width, 80 when it has none
+        std::function<double()> seconds;   ///< null: a steady clock
+    };
     ProgressBar(double total, bool enabled);
-    ~ProgressBar();  // ends a line left open
+    ProgressBar(double total, bool enabled, Terminal terminal);
+    ~ProgressBar();  // takes a bar still shown off the line
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
     void Update(double done);
+    void Clear();
+    void Redraw();
     void Finish();
+    /// The line drawn for `done` of `total` in `columns`, `left` seconds to go (negative: not known yet).
+    static std::string Line(double done, double total, int columns, double left);
 
 private:
-    void Draw(double done);
+    void Draw();
+    void Put(const std::string& bytes) const;
     double total_;
     bool enabled_;
-    bool open_ = false;  // a bar is on the line and no newline has ended it
+    Terminal terminal_;
+    double done_ = 0;
+    double started_ = -1;  // the clock at the first update
+    bool shown_ = false;  // a bar is on the line
     int lastPerMille_ = -1;  // the per-mille drawn last, so redraws stay rare
 };
 }

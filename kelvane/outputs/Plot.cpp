@@ -286,8 +286,7 @@ void Draw(const std::vector<TelemetrySample>& samples, const std::vector<Staging
 
 }  // namespace
 
-bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samples,
-               const std::vector<StagingMark>& marks, std::string& error) {
+bool PlotKindKnown(const std::string& path, std::string& error) {
     const Device* device = DeviceFor(path);
     if (device == nullptr) {
         error = FileError(path, "a plot is written as .png or .svg");
@@ -297,10 +296,24 @@ bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samp
         error = FileError(path, std::string("PLplot has no '") + device->name + "' driver installed");
         return false;
     }
-    // PLplot opens the file by name: it writes into the temporary file reserved
-    // here, which then takes the target's name as any other output does.
+    return true;
+}
+
+bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samples,
+               const std::vector<StagingMark>& marks, std::string& error) {
+    if (!PlotKindKnown(path, error)) return false;
     AtomicOutput out;
-    if (!out.Open(path, error)) return false;
+    return out.Open(path, error) && WritePlot(out, samples, marks, error) && out.Commit(error);
+}
+
+bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks,
+               std::string& error) {
+    const std::string& path = out.Path();
+    if (!PlotKindKnown(path, error)) return false;
+    const Device* device = DeviceFor(path);
+    // PLplot opens the file by name: it writes into the temporary file reserved
+    // for it, which then takes the target's name as any other output does.
+    if (!out.Close(error)) return false;
 
     // Each plot gets a stream of its own, ended before returning, so that the
     // next plot of this process starts from a clean state.
@@ -324,7 +337,7 @@ bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samp
         error = FileError(path, "the plotting library wrote nothing");
         return false;
     }
-    return out.Commit(error);
+    return true;
 }
 
 }  // namespace kelvane

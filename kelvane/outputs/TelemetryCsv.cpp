@@ -25,7 +25,11 @@ void AppendField(std::string& out, const std::string& text) {
 
 bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error) {
     AtomicOutput out;
-    if (!out.Open(path, error)) return false;
+    return out.Open(path, error) && WriteTelemetryCsv(out, samples, error) && out.Commit(error);
+}
+
+bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error) {
+    if (!out.Restart(error)) return false;
     out.Write("t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config\n");
     std::string row;
     for (const TelemetrySample& s : samples) {
@@ -42,7 +46,7 @@ bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySampl
         row += '\n';
         out.Write(row);
     }
-    return out.Commit(error);
+    return out.Close(error);
 }
 
 }  // namespace kelvane

@@ -51,6 +51,12 @@ bool Mission::StartTrace(const std::string& path, std::string& error) {
     return true;
 }
 
+void Mission::StartTrace(AtomicOutput& file) {
+    trace_ = std::make_unique<TraceWriter>();
+    trace_->Into(file);
+    world_.recorder.SetSink([t = trace_.get()](const standin::Call& c) { t->Write(c); });
+}
+
 HostVessel& Mission::Attach(VESSELHANDLE h, std::string& error) {
     auto owned = std::make_unique<HostVessel>();
     HostVessel& v = *owned;
@@ -152,6 +158,11 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     world_.simdt = dt_;
     world_.flightModel = settings_.flightModel;
     world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
+    world_.onCreateRefused = [this](const std::string& name, const std::string& className) {
+        timeline_.Add(world_.simt, name,
+                      "not created" + (current_ ? " by " + current_->Name() : std::string()) + ", class " + className +
+                          ": the name is taken");
+    };
     world_.onDelayedKey = [this](int key, bool accepted) {
         if (accepted) keysTaken_.push_back(key);
     };

@@ -24,6 +24,7 @@
 #include "kelvane/timeline/Timeline.h"
 #include "kelvane/trace/TraceWriter.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ public:
     void AddEvent(Event e) { script_.events.push_back(std::move(e)); }
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
+    /// The same into a file the caller reserved and will give its name.
+    void StartTrace(AtomicOutput& file);
+    /// Where the script's saves go; without it each is written at once.
+    using SaveWriter = std::function<bool(const std::string& path, const std::string& text, std::string& problem)>;
+    void SaveScriptInto(SaveWriter writer) { saveInto_ = std::move(writer); }
     void SampleEvery(double interval) { sampleInterval_ = interval; }
     /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
     void KeepSamples(bool keep) { keepSamples_ = keep; }
@@ -156,10 +162,14 @@ private:
     bool keepSamples_ = true;
 
     std::unique_ptr<TraceWriter> trace_;
+    SaveWriter saveInto_;
     long long traceLines_ = 0;
 };
 
 /// `kelvane run` as a whole: load, fly, write what was asked; false with the error.
 bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& error);
+/// `kelvane check`: everything a run would read and check (files, plug-ins,
+/// outputs), without a step and without writing a file; what it found goes to `report`.
+bool CheckMission(const RunOptions& options, std::ostream& report, std::string& error);
 
 }  // namespace kelvane

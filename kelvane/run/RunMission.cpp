@@ -1,16 +1,33 @@
 #include "kelvane/run/Mission.h"
 
+#include "kelvane/outputs/LineOut.h"
+#include "kelvane/outputs/RunOutputs.h"
+#include "kelvane/run/bodies/BodyClasses.h"
+#include "standin/Echo.h"
+
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 namespace kelvane {
 
-bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& error) {
+namespace {
+
+std::string Seconds(double t) { return standin::FormatDouble(t) + " s"; }
+
+// Everything a run reads and decides before the world is built.
+struct Plan {
     ScenarioFile file;
-    if (!ReadScenarioFile(options.scenarioPath, file, error)) return false;
     EventScript script;
-    if (!options.eventsPath.empty() && !ReadEventFile(options.eventsPath, script, error)) return false;
+    double dt = 0;
+    double until = 0;
+    long long steps = 0;
+    std::vector<OutputRequest> outputs;
+    std::vector<InputFile> inputs;
+};
+
+bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
+    if (!ReadScenarioFile(options.scenarioPath, plan.file, error)) return false;
+    if (!options.eventsPath.empty() && !ReadEventFile(options.eventsPath, plan.script, error)) return false;
     if (options.step && !(*options.step > 0 && std::isfinite(*options.step))) {
         error = "--step: the step length must be above 0 s";
         return false;
@@ -19,41 +36,168 @@ bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& 
         error = "--until: the end time must be 0 s or more";
         return false;
     }
-    if (!(options.sampleInterval > 0)) {
+    if (!(options.sampleInterval > 0) || !std::isfinite(options.sampleInterval)) {
         error = "--sample: the interval must be above 0 s";
         return false;
     }
+    const std::vector<Event>& events = plan.script.events;
+    plan.dt = options.step ? *options.step : plan.file.settings.step;
     // Without --until the run ends 10 s after the script's last event, or after 60 s.
-    const double until =
-        options.until ? *options.until : (script.events.empty() ? 60.0 : script.events.back().time + 10);
+    plan.until = options.until ? *options.until : (events.empty() ? 60.0 : events.back().time + 10);
 
-    // Output files may go into folders that do not exist yet (--plot out/launch.png).
-    for (const std::string* path : {&options.savePath, &options.tracePath, &options.telemetryPath, &options.plotPath}) {
-        const std::filesystem::path parent = std::filesystem::path(*path).parent_path();
-        std::error_code ec;
-        if (path->empty() || parent.empty() || std::filesystem::is_directory(parent, ec)) continue;
-        if (!std::filesystem::create_directories(parent, ec) && ec) {
-            error = "cannot write " + *path + ": cannot create its folder (" + ec.message() + ")";
-            return false;
-        }
+    // The step count must be a sane whole number: 0 for --until 0 (load,
+    // save, no step), else at least one step and at most MAX_RUN_STEPS. A
+    // positive end time shorter than one step is refused rather than rounded.
+    const double steps = std::floor(plan.until / plan.dt + 1e-9);
+    std::string why = "the run to " + Seconds(plan.until);
+    if (!options.until && !events.empty())
+        why += " (10 s after the script's last event, " + plan.script.path + ":" + std::to_string(events.back().line) +
+               ")";
+    why += " in steps of " + Seconds(plan.dt);
+    if (!(steps <= MAX_RUN_STEPS)) {
+        char count[32];
+        std::snprintf(count, sizeof count, "%.3g", steps);
+        error = why + " would take " + count + " steps, more than the 1e9 a run may take; --until or --step can change it";
+        return false;
     }
+    if (plan.until > 0 && steps < 1) {
+        error = why + " is shorter than one step; --until 0 loads and saves without a step";
+        return false;
+    }
+    plan.steps = static_cast<long long>(steps);
+
+    auto add = [&](std::string where, std::string what, const std::string& path, bool plot, bool stream) {
+        const bool scripted = !where.empty();
+        if (!path.empty()) plan.outputs.push_back({std::move(where), std::move(what), path, plot, stream, scripted});
+    };
+    add("", "--save", options.savePath, false, false);
+    add("", "--trace", options.tracePath, false, true);
+    add("", "--telemetry", options.telemetryPath, false, false);
+    add("", "--plot", options.plotPath, true, false);
+    for (const Event& e : events)
+        if (e.kind == EventKind::Save && e.time <= static_cast<double>(plan.steps) * plan.dt + 1e-9 * plan.dt)
+            add(plan.script.path + ":" + std::to_string(e.line) + ": ", "the script's save", e.name, false, false);
+    plan.inputs.push_back({"the scenario", options.scenarioPath});
+    if (!options.eventsPath.empty()) plan.inputs.push_back({"the event script", options.eventsPath});
+    return true;
+}
+
+std::vector<InputFile> PluginFiles(const Mission& mission) {
+    std::vector<InputFile> files;
+    for (const auto& v : mission.Vessels())
+        if (v->plugin) files.push_back({"the plug-in of class " + v->plugin->className, v->plugin->path});
+    return files;
+}
+
+void Warn(std::ostream* warnings, const std::string& text) {
+    if (warnings) *warnings << "kelvane: warning: " << text << '\n';
+}
+
+// Warnings that let the run go on: what the user most likely did not mean.
+void WarnBeforeFlight(const Plan& plan, const Mission& mission, std::ostream* warnings) {
+    for (const auto& v : mission.Vessels()) {
+        if (v->plugin || !FindBodyClass(v->object->className).name.empty()) continue;
+        int line = 0;
+        for (const VesselBlock& b : plan.file.vessels)
+            if (b.name == v->Name()) line = b.line;
+        Warn(warnings, plan.file.path + ":" + std::to_string(line) + ": class '" + standin::Echo(v->object->className) +
+                           "' has no plug-in and is no body class of the host: '" + standin::Echo(v->Name()) +
+                           "' flies as a 1000 kg host body");
+    }
+    const double end = static_cast<double>(plan.steps) * plan.dt;
+    const std::vector<Event>& events = plan.script.events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].time <= end + 1e-9 * plan.dt) continue;
+        const std::size_t later = events.size() - i - 1;
+        Warn(warnings, plan.script.path + ":" + std::to_string(events[i].line) + ": the event at " +
+                           Seconds(events[i].time) + (later ? " and the " + std::to_string(later) + " after it come" : " comes") +
+                           " after the run's last step at " + Seconds(end) + " and do not apply");
+        break;
+    }
+}
+
+}  // namespace
+
+bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::string& error) {
+    Plan plan;
+    if (!MakePlan(options, plan, error)) return false;
+    RunOutputs outputs;
+    if (!outputs.Check(plan.outputs, plan.inputs, error) || !outputs.Reserve(error)) return false;
+
+    // The bar, when there is one, steps aside for every line of the timeline and every warning.
+    ProgressBar bar(static_cast<double>(plan.steps) * plan.dt, options.progress);
+    LineOut timelineLines(timelineOut, &bar), warningLines(options.warnings ? *options.warnings : timelineOut, &bar);
+    std::ostream timeline(&timelineLines), warnStream(&warningLines);
+    std::ostream* warnings = options.warnings ? &warnStream : nullptr;
 
     std::vector<std::string> folders = options.moduleFolders;
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
     Mission mission(folders, &timeline);
     mission.SampleEvery(options.sampleInterval);
     mission.KeepSamples(!options.telemetryPath.empty() || !options.plotPath.empty());
-    if (!options.tracePath.empty() && !mission.StartTrace(options.tracePath, error)) return false;
-    if (!mission.Load(file, options.step, error)) return false;
-    mission.SetEvents(std::move(script));
-    {
-        ProgressBar bar(until, options.progress);
-        if (!mission.RunUntil(until, &bar, error)) return false;
-        bar.Finish();
-    }
-    if (!mission.Finish(options.savePath, options.telemetryPath, options.plotPath, error)) return false;
+    if (!options.tracePath.empty()) mission.StartTrace(*outputs.Find(options.tracePath));
+    mission.SaveScriptInto([&outputs](const std::string& path, const std::string& text, std::string& problem) {
+        AtomicOutput* out = outputs.Find(path);
+        if (!out) {
+            problem = FileError(path, "not among the outputs checked before the flight");
+            return false;
+        }
+        return out->Replace(text, problem);
+    });
+    if (!mission.Load(plan.file, plan.dt, error)) return false;
+    if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
+    WarnBeforeFlight(plan, mission, warnings);
+    mission.SetEvents(std::move(plan.script));
+    if (!mission.RunUntil(plan.until, &bar, error)) return false;
+    bar.Finish();
+
+    if (!options.savePath.empty() && !outputs.Find(options.savePath)->Replace(mission.SaveText(options.savePath), error))
+        return false;
+    if (!options.telemetryPath.empty() && !WriteTelemetryCsv(*outputs.Find(options.telemetryPath), mission.Samples(), error))
+        return false;
+    if (!options.plotPath.empty() &&
+        !WritePlot(*outputs.Find(options.plotPath), mission.Samples(), mission.TimelineOf().Marks(), error))
+        return false;
     if (!mission.Close(error)) return false;
+    // A plug-in first loaded in flight (for a vessel created then) is an input too.
+    if (!outputs.CheckAgainst(PluginFiles(mission), error) || !outputs.PublishAll(error)) return false;
     timeline << mission.Summary() << '\n';
+    return true;
+}
+
+bool CheckMission(const RunOptions& options, std::ostream& report, std::string& error) {
+    Plan plan;
+    if (!MakePlan(options, plan, error)) return false;
+    RunOutputs outputs;
+    if (!outputs.Check(plan.outputs, plan.inputs, error)) return false;
+    std::vector<std::string> folders = options.moduleFolders;
+    if (options.defaultModules) folders.push_back(DefaultModulesFolder());
+    Mission mission(folders, nullptr);
+    if (!mission.Load(plan.file, plan.dt, error)) return false;
+    if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
+    WarnBeforeFlight(plan, mission, options.warnings);
+
+    report << "scenario " << options.scenarioPath << ": " << mission.Vessels().size()
+           << (mission.Vessels().size() == 1 ? " vessel" : " vessels") << '\n';
+    for (const auto& v : mission.Vessels())
+        report << "  " << standin::Echo(v->Name(), 200) << ", class " << standin::Echo(v->object->className, 200)
+               << (v->plugin ? ": plug-in " + v->plugin->path : std::string(": host body")) << '\n';
+    const std::vector<Event>& events = plan.script.events;
+    if (!options.eventsPath.empty()) {
+        report << "script " << options.eventsPath << ": " << events.size() << (events.size() == 1 ? " event" : " events");
+        if (!events.empty()) report << " from " << Seconds(events.front().time) << " to " << Seconds(events.back().time);
+        report << '\n';
+    }
+    report << "run: " << plan.steps << " steps of " << Seconds(plan.dt) << " to " << Seconds(plan.until) << '\n';
+    for (const OutputRequest& o : plan.outputs) {
+        OutputTarget t;
+        std::string ignored;
+        ResolveOutput(o.path, t, ignored);
+        report << "output " << o.path << " (" << o.what << "): "
+               << (t.exists ? "replaces the file " + t.target : "a new file " + t.target) << '\n';
+    }
+    mission.Close(error);
+    report << "kelvane check: the run can start\n";
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct RunOptions {
     std::string plotPath;
     double sampleInterval = 1;             ///< s between telemetry samples
     bool progress = false;                 ///< a progress bar on stderr
+    std::ostream* warnings = nullptr;      ///< one line per warning (stderr); null: none shown
 };
+
+/// The most steps one run may take: at the launch mission's pace about a
+/// quarter of an hour, and 115 days of simulated time in steps of 0.01 s.
+inline constexpr double MAX_RUN_STEPS = 1e9;
 
 }  // namespace kelvane

@@ -1,28 +1,53 @@
 #include "kelvane/scenario/ScenarioFile.h"
 
 #include "kelvane/scenario/TextLines.h"
+#include "standin/Echo.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvane {
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read in pieces and checked as they come, so that a device that never
+    // ends (/dev/zero) or a huge file stops at the first bad line or the limit.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         error = path + ": cannot open (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = path + ": is a directory";
         return false;
     }
-    text = all.str();
-    return true;
+    text.clear();
+    TextCheck check(path);
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path + ": cannot read (" + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0) return true;
+        const std::string_view got(piece, static_cast<std::size_t>(n));
+        if (!check.Feed(got, error)) return false;
+        if (text.size() + got.size() > MAX_FILE_BYTES) {
+            error = path + ": larger than " + std::to_string(MAX_FILE_BYTES >> 20) +
+                    " MiB, the most a scenario or script may hold";
+            return false;
+        }
+        text += got;
+    }
 }
 
 namespace {
@@ -57,7 +82,7 @@ bool ParseSetting(const std::vector<std::string>& words, ScenarioFile& out, int 
             return false;
         }
     } else {
-        problem = "unknown setting '" + words[0] + "'";
+        problem = "unknown setting '" + standin::Echo(words[0]) + "'";
         return false;
     }
     return true;
@@ -72,19 +97,21 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
         error = fileName + ":" + std::to_string(number) + ": " + problem;
         return false;
     };
+    std::vector<std::string> lines;
+    if (!CheckedLines(text, fileName, lines, error)) return false;
     VesselBlock* open = nullptr;
     int number = 0;
-    for (const std::string& raw : SplitLines(text)) {
+    for (const std::string& raw : lines) {
         ++number;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> words = Words(line);
         const std::string key = Upper(words[0]);
         if (key == "VESSEL") {
-            if (open) return fail(number, "'VESSEL' inside the block of '" + open->name + "', whose END is missing");
+            if (open) return fail(number, "'VESSEL' inside the block of '" + standin::Echo(open->name) + "', whose END is missing");
             if (words.size() != 3) return fail(number, "'VESSEL' needs a name and a class");
             for (const VesselBlock& v : out.vessels)
-                if (v.name == words[1]) return fail(number, "a second vessel named '" + words[1] + "'");
+                if (v.name == words[1]) return fail(number, "a second vessel named '" + standin::Echo(words[1]) + "'");
             out.vessels.push_back({words[1], words[2], number, {}});
             open = &out.vessels.back();
         } else if (key == "END") {
@@ -98,7 +125,7 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
             if (!ParseSetting(words, out, number, problem)) return fail(number, problem);
         }
     }
-    if (open) return fail(open->line, "the block of vessel '" + open->name + "' has no END");
+    if (open) return fail(open->line, "the block of vessel '" + standin::Echo(open->name) + "' has no END");
     if (out.vessels.empty()) {
         error = fileName + ": the scenario holds no vessel";
         return false;
@@ -106,7 +133,7 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
     if (!out.settings.focus.empty()) {
         bool found = false;
         for (const VesselBlock& v : out.vessels) found = found || v.name == out.settings.focus;
-        if (!found) return fail(out.focusLine, "no vessel named '" + out.settings.focus + "' to focus on");
+        if (!found) return fail(out.focusLine, "no vessel named '" + standin::Echo(out.settings.focus) + "' to focus on");
     }
     return true;
 }

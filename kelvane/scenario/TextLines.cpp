@@ -8,6 +8,46 @@
 
 namespace kelvane {
 
+bool TextCheck::Feed(std::string_view bytes, std::string& error) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            ++line_;
+            lineBytes_ = 0;
+            continue;
+        }
+        if (c == '\0') {
+            error = file_ + ":" + std::to_string(line_) + ": a NUL byte at column " + std::to_string(lineBytes_ + 1) +
+                    "; a scenario or script is text";
+            return false;
+        }
+        // A line's "\r\n" end counts as its end, and so does the byte-order mark of the first.
+        if (++lineBytes_ > MAX_LINE_BYTES + 4) {
+            error = file_ + ":" + std::to_string(line_) + ": line too long (more than " +
+                    std::to_string(MAX_LINE_BYTES) + " bytes)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckedLines(const std::string& text, const std::string& fileName, std::vector<std::string>& lines,
+                  std::string& error) {
+    std::string_view body = text;
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    TextCheck check(fileName);
+    if (!check.Feed(body, error)) return false;
+    lines = SplitLines(std::string(body));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > MAX_LINE_BYTES) {
+            error = fileName + ":" + std::to_string(i + 1) + ": line too long (more than " +
+                    std::to_string(MAX_LINE_BYTES) + " bytes)";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

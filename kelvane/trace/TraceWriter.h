@@ -13,12 +13,16 @@ namespace kelvane {
 class TraceWriter {
 public:
     bool Open(const std::string& path, std::string& error);
+    /// Streams into a file reserved by the caller, who also gives it its name:
+    /// Commit then only closes it.
+    void Into(AtomicOutput& file) { out_ = &file; }
     void Write(const standin::Call& call);
     bool Commit(std::string& error);
     long long Lines() const { return lines_; }
 
 private:
-    AtomicOutput out_;
+    AtomicOutput own_;
+    AtomicOutput* out_ = &own_;
     std::string line_;  // reused: no allocation per call once it has grown
     long long lines_ = 0;
 };

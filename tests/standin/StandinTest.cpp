@@ -90,4 +90,17 @@ TEST_F(Standin, CreateCanBeRefused) {
     EXPECT_EQ(kapiGetVesselByName("Kite-MMU"), nullptr);
 }
 
+// A name already in the world gets no second vessel, and the refusal is told.
+TEST_F(Standin, CreateRefusesANameAlreadyTaken) {
+    VESSELSTATUS st{};
+    const VESSELHANDLE first = VESSEL::Create("Kite-SRB1", "Corvanta_SRB", st);
+    ASSERT_NE(first, nullptr);
+    std::string refused;
+    world.onCreateRefused = [&](const std::string& name, const std::string& cls) { refused = name + " " + cls; };
+    EXPECT_EQ(VESSEL::Create("Kite-SRB1", "Corvanta_SRB", st), nullptr);
+    EXPECT_EQ(refused, "Kite-SRB1 Corvanta_SRB");
+    EXPECT_EQ(world.Vessels().size(), 1u);
+    EXPECT_EQ(kapiGetVesselByName("Kite-SRB1"), first);
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             world_.simt = now;
             world_.recorder.SetTime(now);
             std::string problem;
-            if (!WriteFileAtomically(e.name, text, problem)) {
+            if (!(saveInto_ ? saveInto_(e.name, text, problem) : WriteFileAtomically(e.name, text, problem))) {
                 error = Where(e.line) + ": " + problem;
                 return false;
             }

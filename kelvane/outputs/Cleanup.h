@@ -1,0 +1,38 @@
+#pragma once
+// What a run must take away if it is cut short: the temporary files of its
+// outputs and the folders it made for them. The list is read by the signal
+// handler, so it only ever grows at its head and its entries are released,
+// never freed, while the program runs.
+#include <signal.h>
+
+#include <string>
+
+namespace kelvane::cleanup {
+
+class Entry;
+
+/// A temporary file to unlink, or a folder the run made, to remove when empty.
+Entry* AddFile(const std::string& path);
+Entry* AddFolder(const std::string& path);
+/// The entry is no longer the run's to remove (renamed into place, or removed already).
+void Release(Entry* entry);
+
+/// SIGINT, SIGTERM and SIGHUP remove every file and folder on the list, then
+/// end the program by the same signal, so that a shell sees 128 + signal.
+/// A signal that was ignored when the program started stays ignored (nohup).
+void InstallSignalHandlers();
+
+/// Holds those signals off while outputs take their names, so that a signal
+/// cannot leave some of them renamed and the rest removed.
+class HoldSignals {
+public:
+    HoldSignals();
+    ~HoldSignals();
+    HoldSignals(const HoldSignals&) = delete;
+    HoldSignals& operator=(const HoldSignals&) = delete;
+
+private:
+    sigset_t saved_;
+};
+
+}  // namespace kelvane::cleanup
