@@ -48,12 +48,23 @@ bool ResolveOutput(const std::string& path, OutputTarget& out, std::string& erro
     };
     if (path.empty()) return fail("no file name");
     if (path == "-") return fail("standard output carries the timeline; name a file");
+    // What the path leads to decides first: /dev/stdout on a pipe is a FIFO
+    // though no link on the way says so.
+    struct stat end {};
+    if (::stat(path.c_str(), &end) == 0 && !S_ISREG(end.st_mode)) {
+        struct stat self {};
+        const bool link = ::lstat(path.c_str(), &self) == 0 && S_ISLNK(self.st_mode);
+        return fail(std::string(link ? "it leads to " : "it is ") + KindOf(end.st_mode) +
+                    ", and outputs go to regular files");
+    }
     std::string at = path;
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
-            if (errno != ENOENT) return fail(std::strerror(errno));
-            break;  // a new file (perhaps at the end of a dangling link)
+            // A new file (perhaps at the end of a dangling link); a folder
+            // that is not one shows when the folders are checked.
+            if (errno != ENOENT && errno != ENOTDIR) return fail(std::strerror(errno));
+            break;
         }
         if (S_ISLNK(st.st_mode)) {
             if (hops == kMaxLinks) return fail("too many levels of symbolic links");

@@ -2,6 +2,7 @@
 
 #include "kelvane/outputs/Outputs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -54,6 +55,20 @@ bool RunOutputs::Check(const std::vector<OutputRequest>& requests, const std::ve
 }
 
 bool RunOutputs::CheckAgainst(const std::vector<InputFile>& inputs, std::string& error) const {
+    // The program's own streams are taken too: stdout carries the timeline.
+    const struct {
+        int fd;
+        const char* what;
+    } streams[] = {{STDOUT_FILENO, "standard output (the timeline)"}, {STDERR_FILENO, "standard error"}};
+    for (const auto& s : streams) {
+        struct stat st {};
+        if (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        for (const auto& o : outputs_)
+            if (o->target.exists && o->target.id == FileId{st.st_dev, st.st_ino}) {
+                error = o->request.where + FileError(o->request.path, std::string("it is the same file as ") + s.what);
+                return false;
+            }
+    }
     for (const InputFile& in : inputs) {
         FileId id;
         if (!IdOf(in.path, id)) continue;

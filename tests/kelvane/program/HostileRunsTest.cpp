@@ -1,0 +1,192 @@
+// Hostile command lines and files, as a user or a script might hand them to
+// `kelvane run`: each ends with the right exit status, one line on stderr
+// naming the file and line where there is one, and no file created or
+// changed but the outputs of a run that ended well; the inputs stay byte
+// for byte as they were.
+#include "Program.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Sample(const std::string& name) {
+    std::ifstream in(std::string(CORVANTA_SCENARIOS_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Shuttle(const std::string& hostLine) {
+    return "VESSEL Kite Corvanta\n  STATUS Flying\n  " + hostLine + "\n  CONFIGURATION 3\nEND\n";
+}
+
+// The folder every case starts from.
+void Populate(const fs::path& at) {
+    struct {
+        fs::path dir;
+        void Write(const std::string& name, const std::string& text) const { WriteFile(dir / name, text); }
+    } d{at};
+    d.Write("orbit.scn", Sample("orbit.scn"));
+    d.Write("orbit.events", Sample("orbit.events"));
+    d.Write("short.events", "1 key K\n");
+    d.Write("target.csv", "old\n");
+    fs::create_symlink("target.csv", d.dir / "link.csv");
+    fs::create_symlink("orbit.scn", d.dir / "link.scn");
+    fs::create_hard_link(d.dir / "orbit.scn", d.dir / "hard.scn");
+    fs::create_symlink("/dev/null", d.dir / "null-link");
+    ::mkfifo((d.dir / "fifo").c_str(), 0644);
+    fs::create_directory(d.dir / "folder");
+    d.Write("notdir", "a file, not a folder\n");
+    fs::create_directory(d.dir / "mods");
+    fs::copy_file(std::string(CORVANTA_MODULES_DIR) + "/libCorvanta.so", d.dir / "mods/libCorvanta.so");
+
+    d.Write("pos-nan.scn", Shuttle("POS nan 0 0"));
+    d.Write("pos-inf.scn", Shuttle("POS inf 0 6671000"));
+    d.Write("prop-2.scn", Shuttle("PROPELLANT 2"));
+    d.Write("prop-neg.scn", Shuttle("PROPELLANT -1"));
+    d.Write("throttle-5.scn", Shuttle("THROTTLE 5"));
+    d.Write("nul.scn", "STEP 0.01\n\nVESSEL Ki" + std::string(1, '\0') + "te Corvanta\nEND\n");
+    d.Write("bom.scn", "\xEF\xBB\xBF" + Sample("orbit.scn"));
+    d.Write("long-line.scn", "# " + std::string(5000, 'x') + "\n" + Sample("orbit.scn"));
+    d.Write("misspelt.scn", Sample("orbit.scn") + "VESSEL Sat sts_sta\n  STATUS Flying\n  POS 0 40 6671000\nEND\n");
+    d.Write("control.scn", "FOCUS No\x1b[2Jbody\nVESSEL Kite Corvanta\nEND\n");
+    d.Write("long-name.scn", "FOCUS " + std::string(3000, 'N') + "\nVESSEL Kite Corvanta\nEND\n");
+    d.Write("far.events", "1 key K\n1e300 key K\n");
+    d.Write("late.events", "1 key K\n5 key 1\n9 key 1\n");
+    d.Write("save-new.events", "1 save made/deeper/mid.scn\n");
+    d.Write("save-bad.events", "1 save notdir/mid.scn\n");
+    d.Write("save-late.events", "1 key K\n30 save never.scn\n");
+    d.Write("fail.events", "1 save failed/mid.scn\n2 focus Nobody\n");
+}
+
+struct Case {
+    const char* what;
+    const char* args;     ///< after "run"
+    int status;
+    const char* stderrHas;  ///< in the one line on stderr; "" for an empty stderr
+    const char* changed;    ///< what a run that ended well wrote, in order of name
+};
+
+constexpr Case CASES[] = {
+    // Outputs never replace what stands at their path.
+    {"a link is followed: the file it points to is replaced", "orbit.scn --until 1 --telemetry link.csv", 0, "",
+     "target.csv"},
+    {"a link to a device is refused", "orbit.scn --until 1 --trace null-link", 1,
+     "cannot write null-link: it leads to a character device", ""},
+    {"a FIFO is refused", "orbit.scn --until 1 --telemetry fifo", 1, "cannot write fifo: it is a FIFO", ""},
+    {"a folder is refused", "orbit.scn --until 1 --save folder --telemetry t.csv", 1,
+     "cannot write folder: it is a folder", ""},
+    {"'-' is refused", "orbit.scn --until 1 --trace -", 1, "cannot write -: standard output carries the timeline", ""},
+    {"/dev/stdout into a file is the timeline's file", "orbit.scn --until 1 --telemetry /dev/stdout", 1,
+     "it is the same file as standard output", ""},
+    // No output is an input or another output, however it is spelt.
+    {"telemetry over the scenario", "orbit.scn --until 1 --telemetry orbit.scn", 1,
+     "cannot write orbit.scn: it is the same file as the scenario (orbit.scn)", ""},
+    {"trace over the script", "orbit.scn --events short.events --until 2 --trace short.events", 1,
+     "it is the same file as the event script (short.events)", ""},
+    {"save over the scenario as ./", "orbit.scn --until 1 --save ./orbit.scn", 1, "the same file as the scenario", ""},
+    {"save over the scenario through a link", "orbit.scn --until 1 --save link.scn", 1, "the same file as the scenario",
+     ""},
+    {"save over the scenario through a hard link", "orbit.scn --until 1 --save hard.scn", 1,
+     "the same file as the scenario", ""},
+    {"save and trace into one file", "orbit.scn --until 1 --save a.scn --trace a.scn", 1,
+     "cannot write a.scn: it is the same file as --save (a.scn)", ""},
+    {"two spellings of one new file", "orbit.scn --until 1 --telemetry folder/../t.csv --trace t.csv", 1,
+     "cannot write folder/../t.csv: it is the same file as --trace (t.csv)", ""},
+    {"trace over the plug-in", "orbit.scn --until 1 --modules mods --trace mods/libCorvanta.so", 1,
+     "it is the same file as the plug-in of class Corvanta", ""},
+    // Every output is checked before the first step: one that cannot be written keeps all others from being written.
+    {"a folder that cannot be made", "orbit.scn --until 1 --telemetry t.csv --save notdir/end.scn", 1,
+     "cannot write notdir/end.scn: notdir is not a folder", ""},
+    {"a plot of an unknown kind", "orbit.scn --until 1 --telemetry t.csv --plot p.jpg", 1,
+     "cannot write p.jpg: a plot is written as .png or .svg", ""},
+    {"the script's save into a folder that cannot be made", "orbit.scn --events save-bad.events --until 2", 1,
+     "save-bad.events:1: cannot write notdir/mid.scn: notdir is not a folder", ""},
+    {"the script's save makes its folders", "orbit.scn --events save-new.events --until 2", 0, "",
+     "made made/deeper made/deeper/mid.scn"},
+    {"a failed run removes the folders it made", "orbit.scn --events fail.events --save new/end.scn --trace t.jsonl",
+     1, "fail.events:2: no vessel named 'Nobody'", ""},
+    // Step counts that are not a sane positive number.
+    {"--until 1e17", "orbit.scn --until 1e17", 1, "would take 1e+19 steps", ""},
+    {"--step 1e-300", "orbit.scn --step 1e-300 --until 1", 1, "would take 1e+300 steps", ""},
+    {"an event at 1e300 s", "orbit.scn --events far.events", 1, "far.events:2)", ""},
+    {"a run shorter than one step", "orbit.scn --step 100 --until 5", 1, "is shorter than one step", ""},
+    // Host lines outside what the README allows.
+    {"POS nan", "pos-nan.scn --until 1", 1, "pos-nan.scn:3: 'POS' needs three finite numbers", ""},
+    {"POS inf", "pos-inf.scn --until 1", 1, "pos-inf.scn:3: 'POS' needs three finite numbers", ""},
+    {"PROPELLANT 2", "prop-2.scn --until 1", 1, "prop-2.scn:3: 'PROPELLANT' is a level from 0 to 1", ""},
+    {"PROPELLANT -1", "prop-neg.scn --until 1", 1, "prop-neg.scn:3: 'PROPELLANT' is a level from 0 to 1", ""},
+    {"THROTTLE 5", "throttle-5.scn --until 1", 1, "throttle-5.scn:3: 'THROTTLE' is a level from 0 to 1", ""},
+    // Files that are no scenario or script.
+    {"a folder as the script", "orbit.scn --events folder", 1, "folder: is a directory", ""},
+    {"a folder as the scenario", "folder", 1, "folder: is a directory", ""},
+    {"/dev/zero as the scenario", "/dev/zero", 1, "/dev/zero:1: a NUL byte at column 1", ""},
+    {"/dev/zero as the script", "orbit.scn --events /dev/zero", 1, "/dev/zero:1: a NUL byte", ""},
+    {"/dev/urandom as the scenario", "/dev/urandom", 1, "/dev/urandom:", ""},
+    {"a NUL byte in a line", "nul.scn", 1, "nul.scn:3: a NUL byte at column 10", ""},
+    {"a line too long", "long-line.scn", 1, "long-line.scn:1: line too long (more than 4096 bytes)", ""},
+    {"a byte-order mark", "bom.scn --until 1 --save end.scn", 0, "", "end.scn"},
+    // Warnings: the run goes on.
+    {"a misspelt class", "misspelt.scn --until 1", 0,
+     "warning: misspelt.scn:29: class 'sts_sta' has no plug-in and is no body class of the host", ""},
+    {"events after --until", "orbit.scn --events late.events --until 4", 0,
+     "warning: late.events:2: the event at 5 s and the 1 after it come after the run's last step at 4 s", ""},
+    {"a save after --until is no output", "orbit.scn --events save-late.events --until 2", 0,
+     "warning: save-late.events:2", ""},
+    // Messages stay readable.
+    {"control bytes are escaped", "control.scn --until 1", 1, "control.scn:1: no vessel named 'No\\x1b[2Jbody'", ""},
+    {"a long name is cut", "long-name.scn --until 1", 1,
+     "long-name.scn:1: no vessel named 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' to focus on", ""},
+    {"an unknown option points to the help", "orbit.scn --bogus", 1, "(kelvane run --help)", ""},
+};
+
+using HostileRuns = ProgramDir;
+
+TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        Populate(folder);
+
+        const Snapshot before = Take(folder);
+        std::vector<std::string> args = {"run"};
+        for (const std::string& w : Words(c.args)) args.push_back(w);
+        const Finished f = RunKelvane(args, folder);
+        EXPECT_EQ(f.status, c.status) << f.err;
+        const std::vector<std::string> lines = f.ErrLines();
+        if (*c.stderrHas == '\0') {
+            EXPECT_EQ(f.err, "");
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << f.err;
+            EXPECT_TRUE(lines[0].starts_with("kelvane: ")) << lines[0];
+            EXPECT_NE(lines[0].find(c.stderrHas), std::string::npos) << lines[0];
+            EXPECT_LT(lines[0].size(), 400u);
+            for (unsigned char ch : lines[0]) EXPECT_GE(ch, 0x20) << lines[0];
+        }
+        EXPECT_EQ(Changed(before, Take(folder)), Words(c.changed));
+    }
+}
+
+// A vessel the module creates under a name already taken is refused by the
+// host; the timeline says so, and the saved file loads again.
+TEST_F(HostileRuns, ACreatedVesselNeverTakesANameAlreadyThere) {
+    Write("taken.scn", Sample("launch.scn") +
+                           "VESSEL Kite-SRB1 sts_sat\n  STATUS Landed\n  POS 0 300 6371003\nEND\n");
+    Write("launch.events", Sample("launch.events"));
+    const Finished first = RunKelvane({"run", "taken.scn", "--events", "launch.events", "--until", "140", "--save",
+                                       "end.scn"},
+                                      dir);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("Kite-SRB1: not created by Kite, class Corvanta_SRB: the name is taken"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("Kite-SRB2: created by Kite"), std::string::npos) << first.out;
+    const Finished again = RunKelvane({"run", "end.scn", "--until", "0"}, dir);
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
+}  // namespace
