@@ -80,9 +80,12 @@ void ReadArmAngle(ValueScanner& in, LoadTargets& t) {
 // longer key also begins with the shorter one.
 inline constexpr ScenarioKey SCENARIO_KEYS[] = {
     {"CONFIGURATION", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.config); }},
-    {"CARGODOOR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && ReadPosition(in, t.vessel.doorProc); }},
-    {"GEAR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && ReadPosition(in, t.vessel.gearProc); }},
-    {"SRB_IGNITION_TIME", [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime, -FINITE_MAX, FINITE_MAX); }},
+    {"CARGODOOR",
+     [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && ReadPosition(in, t.vessel.doorProc); }},
+    {"GEAR",
+     [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && ReadPosition(in, t.vessel.gearProc); }},
+    {"SRB_IGNITION_TIME",
+     [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime, -FINITE_MAX, FINITE_MAX); }},
     {"SAT_JETTISONED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.jettisoned); }},
     {"SAT_OFS_X", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.x); }},
     {"SAT_OFS_Y", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.y); }},
