@@ -5,7 +5,9 @@
 #include "kelvane/physics/Planet.h"
 #include "kelvane/physics/Vector.h"
 #include "kelvane/run/Guards.h"
+#include "kelvane/run/bodies/BodyClasses.h"
 #include "kelvane/run/bodies/HostBodies.h"
+#include "standin/Echo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +141,7 @@ bool Mission::LoadVessel(const ScenarioFile& file, const VesselBlock& block, std
         o.status.main_level = o.engineLevel[ENGINE_MAIN];
     }
     v.seenRevision = o.revision;
+    WarnOfClass(v, file.path + ":" + std::to_string(block.line) + ": ", "");
     timeline_.Add(0, o.name,
                   "loaded, class " + o.className + (v.plugin ? " (plug-in lib" + o.className + ".so)" : " (host body)"));
     return true;
@@ -198,10 +201,18 @@ void Mission::OnCreate(VESSELHANDLE h) {
     v.creator = current_ ? current_->object : nullptr;
     if (current_) current_->touched = true;
     createdThisFrame_.push_back(&v);
+    WarnOfClass(v, "", current_ ? " created by " + current_->Name() : std::string(" created"));
     std::string text = "created";
     if (current_) text += " by " + current_->Name();
     text += ", class " + v.object->className + (v.plugin ? " (plug-in)" : " (host body)");
     timeline_.Add(world_.simt, v.Name(), text);
+}
+
+void Mission::WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how) {
+    if (!warnings_ || v.plugin || !FindBodyClass(v.object->className).name.empty()) return;
+    *warnings_ << "kelvane: warning: " << where << "class '" << standin::Echo(v.object->className)
+               << "' has no plug-in and is no body class of the host: '" << standin::Echo(v.Name()) << "'" << how
+               << " flies as a " << FindBodyClass(v.object->className).emptyMass << " kg host body\n";
 }
 
 void Mission::StartFrame() {
@@ -280,11 +291,22 @@ bool Mission::Close(std::string& error) {
 std::string Mission::Summary() const {
     std::string s = "kelvane: " + Fixed(Time(), 3) + " s flown in " + std::to_string(frame_) + " steps of " +
                     standin::FormatDouble(dt_) + " s, " + std::to_string(vessels_.size()) + " vessels";
-    if (!vessels_.empty()) {
-        const KvObject& o = *vessels_.front()->object;
-        s += "; " + o.name + " at " + Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " +
-             Fixed(Length(o.status.vel), 1) + " m/s";
+    // The focus vessel, then every plug-in vessel besides it (the first few of many).
+    constexpr std::size_t kNamed = 4;
+    std::vector<const HostVessel*> named;
+    if (const HostVessel* f = HostOf(world_.focus)) named.push_back(f);
+    std::size_t more = 0;
+    for (const auto& v : vessels_) {
+        if (!v->plugin || v.get() == HostOf(world_.focus)) continue;
+        if (named.size() < kNamed) named.push_back(v.get());
+        else ++more;
     }
+    for (const HostVessel* v : named) {
+        const KvObject& o = *v->object;
+        s += "; " + standin::Echo(o.name) + (v == HostOf(world_.focus) && named.size() > 1 ? " (focus)" : "") + " at " +
+             Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.status.vel), 1) + " m/s";
+    }
+    if (more > 0) s += "; " + std::to_string(more) + " more plug-in vessels";
     s += "; " + std::to_string(timeline_.Lines()) + " timeline lines";
     if (traceLines_ > 0) s += ", " + std::to_string(traceLines_) + " calls traced";
     return s;

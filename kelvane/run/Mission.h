@@ -69,6 +69,9 @@ public:
     /// Where the script's saves go; without it each is written at once.
     using SaveWriter = std::function<bool(const std::string& path, const std::string& text, std::string& problem)>;
     void SaveScriptInto(SaveWriter writer) { saveInto_ = std::move(writer); }
+    /// One line for each vessel whose class has neither a plug-in nor a body
+    /// class of the host (a misspelt class, most likely); null: none shown.
+    void WarnInto(std::ostream* warnings) { warnings_ = warnings; }
     void SampleEvery(double interval) { sampleInterval_ = interval; }
     /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
     void KeepSamples(bool keep) { keepSamples_ = keep; }
@@ -163,6 +166,8 @@ private:
 
     std::unique_ptr<TraceWriter> trace_;
     SaveWriter saveInto_;
+    std::ostream* warnings_ = nullptr;
+    void WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how);
     long long traceLines_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "kelvane/outputs/LineOut.h"
 #include "kelvane/outputs/RunOutputs.h"
-#include "kelvane/run/bodies/BodyClasses.h"
 #include "standin/Echo.h"
 
 #include <cmath>
@@ -93,17 +92,8 @@ void Warn(std::ostream* warnings, const std::string& text) {
     if (warnings) *warnings << "kelvane: warning: " << text << '\n';
 }
 
-// Warnings that let the run go on: what the user most likely did not mean.
-void WarnBeforeFlight(const Plan& plan, const Mission& mission, std::ostream* warnings) {
-    for (const auto& v : mission.Vessels()) {
-        if (v->plugin || !FindBodyClass(v->object->className).name.empty()) continue;
-        int line = 0;
-        for (const VesselBlock& b : plan.file.vessels)
-            if (b.name == v->Name()) line = b.line;
-        Warn(warnings, plan.file.path + ":" + std::to_string(line) + ": class '" + standin::Echo(v->object->className) +
-                           "' has no plug-in and is no body class of the host: '" + standin::Echo(v->Name()) +
-                           "' flies as a 1000 kg host body");
-    }
+// Events the run never reaches: the user most likely meant them to apply.
+void WarnBeforeFlight(const Plan& plan, std::ostream* warnings) {
     const double end = static_cast<double>(plan.steps) * plan.dt;
     const std::vector<Event>& events = plan.script.events;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -144,9 +134,10 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
         }
         return out->Replace(text, problem);
     });
+    mission.WarnInto(warnings);
     if (!mission.Load(plan.file, plan.dt, error)) return false;
     if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
-    WarnBeforeFlight(plan, mission, warnings);
+    WarnBeforeFlight(plan, warnings);
     mission.SetEvents(std::move(plan.script));
     if (!mission.RunUntil(plan.until, &bar, error)) return false;
     bar.Finish();
@@ -173,9 +164,10 @@ bool CheckMission(const RunOptions& options, std::ostream& report, std::string& 
     std::vector<std::string> folders = options.moduleFolders;
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
     Mission mission(folders, nullptr);
+    mission.WarnInto(options.warnings);
     if (!mission.Load(plan.file, plan.dt, error)) return false;
     if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
-    WarnBeforeFlight(plan, mission, options.warnings);
+    WarnBeforeFlight(plan, options.warnings);
 
     report << "scenario " << options.scenarioPath << ": " << mission.Vessels().size()
            << (mission.Vessels().size() == 1 ? " vessel" : " vessels") << '\n';

@@ -48,12 +48,12 @@ std::string Degrees(const std::string& radians, int decimals) {
     return std::string(buf) == "-0.0" ? "0.0" : buf;
 }
 
-// A joint's move in degrees; one that rounds away to nothing (the stow's
-// single-precision residue) shows enough digits to be seen.
+// A joint's move in degrees, to a tenth; one too small to show at a tenth
+// (the stow's last step over a single-precision residue) reads as the joint
+// settling where it already shows.
 std::string Move(const std::string& from, const std::string& to) {
-    std::string a = Degrees(from, 1), b = Degrees(to, 1);
-    if (a == b) a = Degrees(from, 7), b = Degrees(to, 7);
-    return a + " -> " + b + " deg";
+    const std::string a = Degrees(from, 1), b = Degrees(to, 1);
+    return a == b ? "settles at " + b + " deg" : a + " -> " + b + " deg";
 }
 
 std::string Word(const std::string_view* words, int status, const std::string& raw) {

@@ -236,4 +236,59 @@ TEST_F(Mission, ProgramRefusesABadCommandLineInOneLine) {
     EXPECT_NE(ok.out.find("kelvane: 1.000 s flown in 100 steps"), std::string::npos) << ok.out;
 }
 
+// Two shuttles in orbit, side by side; A has the focus.
+constexpr const char* TWO_SHUTTLES =
+    "FOCUS A\n"
+    "VESSEL A Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n  CONFIGURATION 3\n  CARGODOOR 1 1.0000\nEND\n"
+    "VESSEL B Corvanta\n  STATUS Flying\n  POS 0 100 6671000\n  CONFIGURATION 3\n  CARGODOOR 1 1.0000\nEND\n";
+
+std::size_t IndexOf(const RunResult& r, const std::string& vessel, const std::string& text) {
+    const std::string line = r.LineOf(vessel, text);
+    for (std::size_t i = 0; i < r.lines.size(); ++i)
+        if (r.lines[i] == line) return i;
+    return r.lines.size();
+}
+
+// Events of one time apply and print in the script's order: the focus moves
+// before the key that follows it goes to the new focus.
+TEST_F(Mission, EventsOfOneTimePrintInTheScriptsOrder) {
+    auto o = Options(Write("two.scn", TWO_SHUTTLES), Write("order.events", "2 focus B\n2 key K\n3 key K\n3 focus A\n"));
+    o.until = 4;
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    SCOPED_TRACE(r.timeline);
+    EXPECT_LT(IndexOf(r, "B", "takes the focus from A"), IndexOf(r, "B", "key K taken"));
+    EXPECT_LT(IndexOf(r, "B", "payload bay doors closing"), IndexOf(r, "A", "takes the focus from B"));
+    EXPECT_EQ(r.TimeOf("A", "takes the focus from B"), 3.0);
+    EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
+                            [](const std::string& l) { return l.find("takes the focus") != std::string::npos; }),
+              2);
+}
+
+// The summary names the focus vessel and, when there are others, every plug-in vessel.
+TEST_F(Mission, TheSummaryNamesTheFocusAndEveryPlugInVessel) {
+    auto o = Options(Write("two.scn", TWO_SHUTTLES), Write("focus.events", "1 focus B\n"));
+    o.until = 2;
+    RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.lines.back().find("; B (focus) at 300.0 km, "), std::string::npos) << r.lines.back();
+    EXPECT_NE(r.lines.back().find("; A at 300.0 km, "), std::string::npos) << r.lines.back();
+
+    o = Options(Sample("orbit.scn"));
+    o.until = 1;
+    r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.lines.back().find(" vessels; Kite at 300.0 km, 7729.9 m/s; "), std::string::npos) << r.lines.back();
+    EXPECT_EQ(r.lines.back().find("(focus)"), std::string::npos) << r.lines.back();
+}
+
+// The stow's last step over a single-precision residue reads as the joint settling, not as a move of 0.0000005 deg.
+TEST_F(Mission, TheStowReadsAsTheJointsSettle) {
+    const RunResult r = Run(Options(Sample("orbit.scn"), Sample("orbit.events")));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.timeline.find("0000"), std::string::npos) << r.timeline;
+    EXPECT_TRUE(r.TimeOf("Kite", "arm motion ends: EL_P -10.0 -> 0.0 deg", true)) << r.timeline;
+    EXPECT_TRUE(r.TimeOf("Kite", "arm motion ends: EL_P settles at 0.0 deg", true)) << r.timeline;
+}
+
 }  // namespace

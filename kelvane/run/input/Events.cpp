@@ -55,7 +55,13 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
                 error = Where(e.line) + ": no vessel named '" + e.name + "' at " + Fixed(t, 3) + " s";
                 return false;
             }
+            // Said here, so that events of one time print in the script's order.
+            if (world_.focus != v->object) {
+                const HostVessel* was = HostOf(world_.focus);
+                timeline_.Add(t, v->Name(), "takes the focus" + (was ? " from " + was->Name() : std::string()));
+            }
             world_.focus = v->object;
+            lastFocus_ = world_.focus;
             if (settings_.visual) ShowVisual(*v);
             break;
         }

@@ -53,6 +53,10 @@ void Populate(const fs::path& at) {
     d.Write("bom.scn", "\xEF\xBB\xBF" + Sample("orbit.scn"));
     d.Write("long-line.scn", "# " + std::string(5000, 'x') + "\n" + Sample("orbit.scn"));
     d.Write("misspelt.scn", Sample("orbit.scn") + "VESSEL Sat sts_sta\n  STATUS Flying\n  POS 0 40 6671000\nEND\n");
+    std::string spawned = Sample("orbit.scn");
+    spawned.replace(spawned.find("SAT_NAME sts_sat"), 16, "SAT_NAME sts_sta");
+    d.Write("spawn-misspelt.scn", spawned);
+    d.Write("release.events", "1 key shift+J\n");
     d.Write("control.scn", "FOCUS No\x1b[2Jbody\nVESSEL Kite Corvanta\nEND\n");
     d.Write("long-name.scn", "FOCUS " + std::string(3000, 'N') + "\nVESSEL Kite Corvanta\nEND\n");
     d.Write("far.events", "1 key K\n1e300 key K\n");
@@ -133,6 +137,8 @@ constexpr Case CASES[] = {
     // Warnings: the run goes on.
     {"a misspelt class", "misspelt.scn --until 1", 0,
      "warning: misspelt.scn:29: class 'sts_sta' has no plug-in and is no body class of the host", ""},
+    {"a misspelt class of a vessel a module creates", "spawn-misspelt.scn --events release.events --until 2", 0,
+     "warning: class 'sts_sta' has no plug-in and is no body class of the host: 'Kite-Sat' created by Kite flies as", ""},
     {"events after --until", "orbit.scn --events late.events --until 4", 0,
      "warning: late.events:2: the event at 5 s and the 1 after it come after the run's last step at 4 s", ""},
     {"a save after --until is no output", "orbit.scn --events save-late.events --until 2", 0,
