@@ -50,7 +50,7 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
                Km(r.orbit.periapsisAltitude).c_str(), Km(r.orbit.apoapsisAltitude).c_str()));
     add(Format("Mass      %9.0f kg  Thrust %9.1f kN    Throttle %3.0f%%", r.mass, r.thrust / 1000, r.throttle * 100));
     if (r.plugin) {
-        std::string boosters = r.config == 0 ? "boosters ready" : r.burning ? Format("boosters burning %.1f s", r.burnTime)
+        std::string boosters = r.config == 0 ? "boosters ready" : r.burning ? Format("burn time %.1f s", r.burnTime)
                                : r.config > 1 ? "boosters gone" : "";
         add(Format("Config    %d %-18s %s", r.config, std::string(ConfigText(r.config)).c_str(), boosters.c_str()));
         add(Format("Doors     %-8s %s       Gear  %-10s %s", std::string(DoorText(r.doors.status)).c_str(),
@@ -73,15 +73,23 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
         add("Config    a host body: no module state");
         for (int i = 0; i < 4; ++i) add("");
     }
+    // As many vessels as fit, in creation order; the focus line names the focus anyway.
     std::string vessels = "Vessels   ";
-    for (std::size_t i = 0; i < r.vessels.size(); ++i)
-        vessels += (i ? ", " : "") + r.vessels[i] + (i == r.focusIndex ? "*" : "");
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < r.vessels.size(); ++i) {
+        const std::string item = (shown ? ", " : "") + r.vessels[i] + (i == r.focusIndex ? "*" : "");
+        const std::size_t reserve = i + 1 < r.vessels.size() ? 14 : 0;  // ", +NNNNN more"
+        if (static_cast<int>(vessels.size() + item.size() + reserve) > columns) break;
+        vessels += item;
+        ++shown;
+    }
+    if (shown < r.vessels.size()) vessels += (shown ? ", +" : "+") + std::to_string(r.vessels.size() - shown) + " more";
     add(vessels);
     add(std::string("Timeline ") + std::string(static_cast<std::size_t>(std::max(columns - 10, 0)), '-'));
     const int room = lines - static_cast<int>(out.size()) - 2;
     if (view.timeline) {
-        const int shown = std::min(room, static_cast<int>(view.timeline->size()));
-        for (int i = static_cast<int>(view.timeline->size()) - shown; i < static_cast<int>(view.timeline->size()); ++i)
+        const int lastLines = std::min(room, static_cast<int>(view.timeline->size()));
+        for (int i = static_cast<int>(view.timeline->size()) - lastLines; i < static_cast<int>(view.timeline->size()); ++i)
             add((*view.timeline)[static_cast<std::size_t>(i)]);
     }
     while (static_cast<int>(out.size()) < lines - 2) add("");

@@ -225,7 +225,9 @@ private:
     void FocusNext() {
         const auto& vessels = mission_.Vessels();
         if (vessels.empty()) return;
-        const std::string current = pendingFocus_.empty() ? model_.Read(mission_).focus : pendingFocus_;
+        const standin::World& world = standin::World::Get();
+        const KvObject* focus = world.Find(world.focus);
+        const std::string current = !pendingFocus_.empty() ? pendingFocus_ : focus ? focus->name : std::string();
         std::size_t i = 0;
         while (i < vessels.size() && vessels[i]->Name() != current) ++i;
         const std::string& next = vessels[(i + 1) % vessels.size()]->Name();

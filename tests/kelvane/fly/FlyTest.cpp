@@ -209,6 +209,12 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
         EXPECT_EQ(text[static_cast<std::size_t>(lines) - 3], timeline.back());
         EXPECT_NE(text.back().find("? help"), std::string::npos);
     }
+    // Vessels that do not fit are counted.
+    v.readouts.vessels.assign(40, "Kite-Something");
+    const std::vector<std::string> crowded = Layout(v, 80, 24);
+    const auto more = std::find_if(crowded.begin(), crowded.end(), [](const std::string& l) { return l.rfind("Vessels", 0) == 0; });
+    ASSERT_NE(more, crowded.end());
+    EXPECT_NE(more->find(", +37 more"), std::string::npos) << *more;
     EXPECT_LE(HelpLines().size(), 24u);
     for (const std::string& l : HelpLines()) EXPECT_LE(l.size(), 80u) << l;
 }

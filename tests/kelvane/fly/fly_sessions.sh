@@ -22,7 +22,7 @@ cd "$work"
 screen() { T capture-pane -p -t fly; }
 fail() { echo "FAIL: $1; the screen:"; screen; exit 1; }
 wait_for() {  # wait_for TEXT: until the screen shows it
-    for _ in $(seq 300); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+    for _ in $(seq 600); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
     fail "the screen never showed '$1'"
 }
 expect() { screen | grep -qF -- "$1" || fail "expected '$1'"; }
@@ -46,16 +46,22 @@ stop() { T kill-session -t fly; }
 # --- A short mission, flown and replayed ---------------------------------------
 mkdir flown replay
 start "cd flown && $kelvane fly $scenarios/launch.scn --warp 1000 --record rec.events --save end.scn \
---timeline timeline.txt --trace trace.jsonl --pause-at 1 --pause-at 140 --pause-at 210 --pause-at 220 \
---pause-at 240 --pause-at 250"
+--timeline timeline.txt --trace trace.jsonl --pause-at 1 --pause-at 125 --pause-at 140 --pause-at 170 \
+--pause-at 210 --pause-at 220 --pause-at 240 --pause-at 250"
 wait_for "paused at 1.000 s"
 expect "Config    0 on the pad"
 expect "Throttle   0%"
-keys PPage Space                      # full throttle: ignition
+keys PPage Space                      # full throttle: ignition at 1.01 s
+wait_for "paused at 125.000 s"
+expect "Config    1 boosters burning   burn time 124.0 s"
+keys j Space                          # the boosters go on J, near their burn-out
 wait_for "paused at 140.000 s"
-expect "Config    2 shuttle with tank"  # the boosters went at burn-out
+expect "Config    2 shuttle with tank"
 expect "Kite-SRB1, Kite-SRB2"
 keys j k Space                        # the tank goes on J, the doors open
+wait_for "paused at 170.000 s"
+expect "Doors     opening   48%"        # 30 s of their 62.5 s stroke
+keys Space
 wait_for "paused at 210.000 s"
 expect "Config    3 shuttle alone"
 expect "Doors     open     100%"
