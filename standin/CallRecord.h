@@ -72,6 +72,7 @@ public:
 
     /// The time stamp of the calls that follow; empty while loading.
     void SetTime(std::optional<double> t) { time_ = t; }
+    std::optional<double> Time() const { return time_; }
 
 private:
     bool keep_ = false;

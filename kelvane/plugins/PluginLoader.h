@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/ModuleCallbacks.h"
+#include "standin/Driver.h"
 
 #include <map>
 #include <memory>
@@ -14,20 +15,11 @@
 
 namespace kelvane {
 
-struct Plugin {
+/// A plug-in file opened, with its ten callbacks.
+struct Plugin : standin::Callbacks {
     std::string className;
     std::string path;
     void* library = nullptr;
-    decltype(&kvcInit) init = nullptr;
-    decltype(&kvcExit) exit = nullptr;
-    decltype(&kvcSetClassCaps) setClassCaps = nullptr;
-    decltype(&kvcLoadState) loadState = nullptr;
-    decltype(&kvcSaveState) saveState = nullptr;
-    decltype(&kvcTimestep) timestep = nullptr;
-    decltype(&kvcAnimate) animate = nullptr;
-    decltype(&kvcVisualCreated) visualCreated = nullptr;
-    decltype(&kvcVisualDestroyed) visualDestroyed = nullptr;
-    decltype(&kvcConsumeKey) consumeKey = nullptr;
 };
 
 /// The path of lib<className>.so in the first folder where it is a file

@@ -29,9 +29,17 @@ void Mission::ExitInstances() {
     for (auto& v : vessels_) {
         if (!v->instance) continue;
         CurrentVessel running(current_, v.get());
-        v->plugin->exit(v->instance);
+        v->driver->Exit(v->instance, v->object->visual);
         v->instance = nullptr;
     }
+}
+
+const standin::Driver* Mission::DriverOf(const Plugin& plugin) {
+    // The class configuration is named for the plug-in's file.
+    for (const auto& [p, d] : drivers_)
+        if (p == &plugin) return d.get();
+    drivers_.emplace_back(&plugin, std::make_unique<standin::Driver>(world_, plugin, plugin.path));
+    return drivers_.back().second.get();
 }
 
 std::string Mission::Where(int line) const { return script_.path + ":" + std::to_string(line); }
@@ -71,15 +79,9 @@ HostVessel& Mission::Attach(VESSELHANDLE h, std::string& error) {
     KvObject& o = *v.object;
     if (v.plugin) {
         v.body.plugin = true;
-        {
-            CurrentVessel running(current_, &v);
-            v.instance = v.plugin->init(h, world_.flightModel);
-            if (v.instance) {
-                KvScenario classConfig;
-                classConfig.file = v.plugin->path;
-                v.plugin->setClassCaps(v.instance, classConfig.Handle());
-            }
-        }
+        v.driver = DriverOf(*v.plugin);
+        CurrentVessel running(current_, &v);
+        v.instance = v.driver->Create(h);
         if (!v.instance) error = "the plug-in of class '" + o.className + "' made no instance for '" + o.name + "'";
     } else {
         SetUpHostBody(o, v.body);
@@ -99,23 +101,14 @@ bool Mission::LoadVessel(const ScenarioFile& file, const VesselBlock& block, std
     KvScenario scn;
     scn.file = file.path;
     scn.in = block.lines;
-    VESSELSTATUS status = o.status;
-    world_.loading = &scn;
-    world_.recorder.SetTime(std::nullopt);
+    // The host lines apply after the module's load, so that the propellant
+    // level counts against the capacity the module's set-up gave.
     if (v.plugin) {
         CurrentVessel running(current_, &v);
-        v.plugin->loadState(v.instance, scn.Handle(), &status);
+        v.driver->Load(v.instance, h, scn);
     } else {
-        Quiet quiet;
-        VESSEL host(h, world_.flightModel);
-        for (const KvScenario::Line& line : block.lines) {
-            scn.current = line.text;
-            scn.currentNumber = line.number;
-            host.ParseScenarioLine(scn.current.data(), &status);
-            if (!scn.error.empty()) break;
-        }
+        ReadHostBodyLines(world_, h, scn);
     }
-    world_.loading = nullptr;
     if (!pendingError_.empty()) {
         error = pendingError_;
         return false;
@@ -123,22 +116,6 @@ bool Mission::LoadVessel(const ScenarioFile& file, const VesselBlock& block, std
     if (!scn.error.empty()) {
         error = scn.error;
         return false;
-    }
-    // What the block said of the host's own lines, now that the module's
-    // set-up has given the vessel its propellant capacity.
-    if (scn.seen & standin::LINE_STATUS) o.status.flags = (o.status.flags & ~1u) | (status.flags & 1u);
-    if (scn.seen & standin::LINE_POS) o.status.pos = status.pos;
-    if (scn.seen & standin::LINE_VEL) o.status.vel = status.vel;
-    if (scn.seen & standin::LINE_ORIENT) o.status.orient = status.orient;
-    if (scn.seen & standin::LINE_ANGVEL) o.status.angvel = status.angvel;
-    if (scn.seen & standin::LINE_PROPELLANT) {
-        const double level = std::clamp(status.propellant, 0.0, 1.0);
-        o.status.propellant = level;
-        if (o.maxFuelMass > 0) o.fuelMass = level * o.maxFuelMass;
-    }
-    if (scn.seen & standin::LINE_THROTTLE) {
-        o.engineLevel[ENGINE_MAIN] = std::clamp(status.main_level, 0.0, 1.0);
-        o.status.main_level = o.engineLevel[ENGINE_MAIN];
     }
     v.seenRevision = o.revision;
     WarnOfClass(v, file.path + ":" + std::to_string(block.line) + ": ", "");
@@ -244,7 +221,7 @@ std::string Mission::SaveText(const std::string& path) {
         scn.file = path;
         if (v->plugin) {
             CurrentVessel running(current_, v.get());
-            v->plugin->saveState(v->instance, scn.Handle());
+            v->driver->Save(v->instance, scn);
         } else {
             Quiet quiet;
             VESSEL host(v->object, world_.flightModel);

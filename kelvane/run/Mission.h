@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct HostVessel {
     KvObject* object = nullptr;
     Body body;
     const Plugin* plugin = nullptr;
+    const standin::Driver* driver = nullptr;  ///< drives the instance, with the plug-in
     VESSEL* instance = nullptr;
     ModuleWatch watch;
     unsigned seenRevision = 0;
@@ -107,6 +109,7 @@ private:
     void OnCreate(VESSELHANDLE h);
     void ExitInstances();
     HostVessel* HostOf(VESSELHANDLE h) const;
+    const standin::Driver* DriverOf(const Plugin& plugin);
     std::string Where(int line) const;
 
     // The steps of a frame, in their order; each in the folder of its kind.
@@ -121,7 +124,8 @@ private:
 
     void ResolveEvents();
     bool ApplyEvent(const Event& e, std::string& error);
-    void OfferKeys(const KeyChord& chord, const std::string& text, bool held);
+    /// kvcConsumeKey on the focus vessel with the chord's keys down, the `fresh` ones pressed afresh.
+    void OfferKeys(const KeyChord& chord, const std::string& text, bool held, std::span<const int> fresh);
     void ShowVisual(HostVessel& v);
     void DropVisual(HostVessel& v);
     void Observe();
@@ -130,6 +134,7 @@ private:
 
     standin::World& world_;
     PluginLoader plugins_;
+    std::vector<std::pair<const Plugin*, std::unique_ptr<standin::Driver>>> drivers_;  ///< one per plug-in in use
     Timeline timeline_;
     std::vector<std::unique_ptr<HostVessel>> vessels_;
     ScenarioSettings settings_;
@@ -151,7 +156,6 @@ private:
     std::vector<Hold> holds_;
     KeyChord heldChord_;  ///< every held key together, offered once a frame
     std::vector<int> keysTaken_;
-    char keyState_[keys::KEY_STATE_SIZE] = {};
 
     // observe: what the host last saw, and when it looks and samples next.
     VESSELHANDLE lastFocus_ = nullptr;

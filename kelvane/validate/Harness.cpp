@@ -6,7 +6,9 @@
 
 namespace kelvane::validate {
 
-Harness::Harness(const Plugin& p) : world(standin::World::Get()), plugin(p) { world.Reset(); }
+Harness::Harness(const Plugin& p) : world(standin::World::Get()), plugin(p), driver_(world, p, p.path) {
+    world.Reset();
+}
 
 Harness::~Harness() {
     while (!vessels_.empty()) Remove(vessels_.back().get());
@@ -15,9 +17,8 @@ Harness::~Harness() {
 
 HostedVessel* Harness::Add(const std::string& name, const VESSELSTATUS& status) {
     VESSELHANDLE h = world.AddVessel(name, plugin.className, status);
-    VESSEL* instance = plugin.init(h, world.flightModel);
+    VESSEL* instance = driver_.Create(h);
     if (!instance) return nullptr;
-    plugin.setClassCaps(instance, nullptr);
     auto v = std::make_unique<HostedVessel>();
     v->object = h;
     v->instance = instance;
@@ -28,24 +29,18 @@ HostedVessel* Harness::Add(const std::string& name, const VESSELSTATUS& status) 
 void Harness::Remove(HostedVessel* v) {
     auto it = std::find_if(vessels_.begin(), vessels_.end(), [&](const auto& p) { return p.get() == v; });
     if (it == vessels_.end()) return;
-    if (v->visual) HideVisual(*v);
-    plugin.exit(v->instance);
+    driver_.Exit(v->instance, v->visual);
     vessels_.erase(it);
 }
 
 void Harness::Load(HostedVessel& v, const Lines& block) {
     KvScenario scn(block);
-    VESSELSTATUS status = v.object->status;
-    world.loading = &scn;
-    plugin.loadState(v.instance, scn.Handle(), &status);
-    world.loading = nullptr;
-    v.object->status = status;
-    v.object->engineLevel[ENGINE_MAIN] = status.main_level;
+    driver_.Load(v.instance, v.object, scn);
 }
 
 Lines Harness::Save(HostedVessel& v) {
     KvScenario scn;
-    plugin.saveState(v.instance, scn.Handle());
+    driver_.Save(v.instance, scn);
     return scn.out;
 }
 
@@ -55,37 +50,24 @@ void Harness::Step(double dt) {
     for (std::size_t i = 0; i < vessels_.size(); ++i) StepOne(*vessels_[i]);
 }
 
-void Harness::StepOne(HostedVessel& v) { plugin.timestep(v.instance, world.simt); }
+void Harness::StepOne(HostedVessel& v) { driver_.Step(v.instance, world.simt); }
 
 void Harness::Frame() {
-    for (std::size_t i = 0; i < vessels_.size(); ++i)
-        if (vessels_[i]->object->animationCount > 0) plugin.animate(vessels_[i]->instance, world.simt);
+    for (std::size_t i = 0; i < vessels_.size(); ++i) driver_.Animate(vessels_[i]->instance, vessels_[i]->object, world.simt);
 }
 
-void Harness::ShowVisual(HostedVessel& v, int count) {
-    v.visual = world.CreateVisual(v.object);
-    plugin.visualCreated(v.instance, v.visual, count);
-}
+void Harness::ShowVisual(HostedVessel& v, int count) { v.visual = driver_.ShowVisual(v.instance, v.object, count); }
 
 void Harness::HideVisual(HostedVessel& v, int count) {
-    if (!v.visual) return;
-    plugin.visualDestroyed(v.instance, v.visual, count);
-    world.DestroyVisual(v.visual);
+    driver_.DropVisual(v.instance, v.visual, count);
     v.visual = nullptr;
 }
 
 int Harness::Keys(HostedVessel& v, const unsigned char* keystate) {
-    return plugin.consumeKey(v.instance, reinterpret_cast<const char*>(keystate));
+    return driver_.Key(v.instance, reinterpret_cast<const char*>(keystate));
 }
 
-int Harness::Press(HostedVessel& v, std::initializer_list<int> codes) {
-    std::array<unsigned char, keys::KEY_STATE_SIZE> state{};
-    for (int c : codes) {
-        world.PressKey(c);
-        state[static_cast<std::size_t>(c & 0xFF)] = keys::KEY_DOWN;
-    }
-    return Keys(v, state.data());
-}
+int Harness::Press(HostedVessel& v, std::initializer_list<int> codes) { return driver_.Press(v.instance, codes); }
 
 std::string Harness::LookAtWorld() {
     const auto& all = world.Vessels();

@@ -6,6 +6,7 @@
 #include "host/KeyCodes.h"
 
 #include "kelvane/plugins/PluginLoader.h"
+#include "standin/Driver.h"
 #include "standin/World.h"
 
 #include <array>
@@ -43,14 +44,14 @@ public:
     standin::World& world;
     const Plugin& plugin;
 
-    /// A new host vessel with a fresh instance (kvcInit, kvcSetClassCaps);
-    /// null when kvcInit gives none.
+    /// A new host vessel with a fresh instance (kvcInit, kvcSetClassCaps
+    /// with the class configuration); null when kvcInit gives none.
     HostedVessel* Add(const std::string& name, const VESSELSTATUS& status = {});
     /// Its visual goes, then the instance (kvcExit); the host vessel stays in the world.
     void Remove(HostedVessel* v);
     const std::vector<std::unique_ptr<HostedVessel>>& Vessels() const { return vessels_; }
 
-    /// kvcLoadState with the block; the host then takes the status its own lines gave.
+    /// kvcLoadState with the block; the host then takes the host lines the module handed on.
     void Load(HostedVessel& v, const Lines& block);
     /// kvcSaveState: every line written, "KEY value".
     Lines Save(HostedVessel& v);
@@ -63,7 +64,7 @@ public:
     /// A new visual (kvcVisualCreated with the count).
     void ShowVisual(HostedVessel& v, int count = 1);
     /// kvcVisualDestroyed, then the host's visual is gone.
-    void HideVisual(HostedVessel& v, int count = 1);
+    void HideVisual(HostedVessel& v, int count = 0);
     /// kvcConsumeKey with the key state as it is.
     int Keys(HostedVessel& v, const unsigned char* keystate);
     /// These keys go down afresh, alone; kvcConsumeKey.
@@ -75,6 +76,7 @@ public:
     std::string LookAtWorld();
 
 private:
+    standin::Driver driver_;
     std::vector<std::unique_ptr<HostedVessel>> vessels_;
     std::vector<std::pair<const KvObject*, std::string>> seen_;
 };

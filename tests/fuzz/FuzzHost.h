@@ -5,6 +5,8 @@
 
 #include "host/ModuleCallbacks.h"
 #include "module/ShuttleVessel.h"
+#include "standin/Driver.h"
+#include "standin/LinkedModule.h"
 #include "standin/World.h"
 
 #include <cstddef>
@@ -23,15 +25,15 @@ namespace fuzz {
 /// libFuzzer suspect a leak and run the input once more to look for it.
 class FreshShuttle {
 public:
-    FreshShuttle() : world(standin::World::Get()) {
+    FreshShuttle() : world(standin::World::Get()), driver(world, standin::LinkedCallbacks(), "Corvanta") {
         world.Reset();
         handle = world.AddVessel("Kite", "Corvanta");
         world.focus = handle;
-        vessel = kvcInit(handle, world.flightModel);
+        vessel = driver.Create(handle);
         if (!vessel) std::abort();
     }
     ~FreshShuttle() {
-        kvcExit(vessel);
+        driver.Exit(vessel, world.FindVisual(handle->visual));
         world.Reset();
     }
     FreshShuttle(const FreshShuttle&) = delete;
@@ -43,20 +45,18 @@ public:
     /// kvcLoadState over these lines, as the host reads a vessel's block.
     void Load(const std::vector<std::string>& lines) {
         KvScenario scn(lines);
-        VESSELSTATUS status{};
-        world.loading = &scn;
-        kvcLoadState(vessel, scn.Handle(), &status);
-        world.loading = nullptr;
+        driver.Load(vessel, handle, scn);
     }
 
     /// Every line kvcSaveState writes, the host's first.
     std::vector<std::string> Save() {
         KvScenario scn;
-        kvcSaveState(vessel, scn.Handle());
+        driver.Save(vessel, scn);
         return scn.out;
     }
 
     standin::World& world;
+    standin::Driver driver;
     VESSELHANDLE handle = nullptr;
     VESSEL* vessel = nullptr;
 };

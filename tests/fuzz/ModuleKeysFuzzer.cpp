@@ -61,7 +61,7 @@ struct Session {
             keystate[code] = static_cast<char>(value);
             if (arg & 4) W().PressKey(static_cast<int>(code));
         }
-        const int consumed = kvcConsumeKey(host.vessel, keystate.data());
+        const int consumed = host.driver.Key(host.vessel, keystate.data());
         if (consumed != 0 && consumed != 1) Fail("kvcConsumeKey answered neither 0 nor 1");
     }
 
@@ -69,7 +69,7 @@ struct Session {
         const double dt = STEP_LENGTHS[arg & 15];
         W().simdt = dt;
         W().simt += dt;
-        kvcTimestep(host.vessel, W().simt);
+        host.driver.Step(host.vessel, W().simt);
     }
 
     void Frame() { kvcAnimate(host.vessel, W().simt); }
@@ -82,16 +82,14 @@ struct Session {
             kvcVisualCreated(host.vessel, visuals.back(), count);
             return;
         }
-        visuals.push_back(W().CreateVisual(host.handle));
-        kvcVisualCreated(host.vessel, visuals.back(), 1);
+        visuals.push_back(host.driver.ShowVisual(host.vessel, host.handle));
     }
 
     // The host tells the module first; the handle is invalid afterwards.
     void VisualDestroyed(unsigned arg) {
         if (visuals.empty()) return;
         const auto it = visuals.begin() + static_cast<long>(arg % visuals.size());
-        kvcVisualDestroyed(host.vessel, *it, static_cast<int>(arg & 3));
-        W().DestroyVisual(*it);
+        host.driver.DropVisual(host.vessel, *it, static_cast<int>(arg & 3));
         visuals.erase(it);
     }
 

@@ -1,6 +1,8 @@
 #include "kelvane/run/bodies/HostBodies.h"
 
+#include "kelvane/run/Guards.h"
 #include "kelvane/run/bodies/BodyClasses.h"
+#include "standin/Driver.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +18,21 @@ void SetUpHostBody(KvObject& o, Body& body) {
     std::copy(std::begin(c.cw), std::end(c.cw), o.cw);
     o.crossSections = c.crossSections;
     body.restHeight = c.restHeight;
+}
+
+void ReadHostBodyLines(standin::World& world, VESSELHANDLE h, KvScenario& block) {
+    Quiet quiet;
+    VESSELSTATUS status = h->status;
+    world.loading = &block;
+    VESSEL host(h, world.flightModel);
+    for (const KvScenario::Line& line : block.in) {
+        block.current = line.text;
+        block.currentNumber = line.number;
+        host.ParseScenarioLine(block.current.data(), &status);
+        if (!block.error.empty()) break;
+    }
+    world.loading = nullptr;
+    if (block.error.empty()) standin::ApplyHostLines(*h, block.seen, status);
 }
 
 }  // namespace kelvane

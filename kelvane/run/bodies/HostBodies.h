@@ -10,4 +10,8 @@ namespace kelvane {
 /// drag and rest height of the body's class.
 void SetUpHostBody(KvObject& object, Body& body);
 
+/// The body's block: every line a host line, read as the host reads its own
+/// (unrecorded) and applied. The first problem stays in block.error.
+void ReadHostBodyLines(standin::World& world, VESSELHANDLE h, KvScenario& block);
+
 }  // namespace kelvane

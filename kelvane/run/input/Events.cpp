@@ -38,15 +38,13 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             timeline_.Add(t, f->Name(), e.shown);
             break;
         case EventKind::Key:
-            for (int c : e.chord.commands) world_.PressKey(c);
-            OfferKeys(e.chord, e.chord.text, false);
+            OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
             break;
         case EventKind::Repeat:  // a held key's repeat: nothing is pressed afresh
             OfferKeys(e.chord, e.chord.text, true);
             break;
         case EventKind::Hold:
-            for (int c : e.chord.commands) world_.PressKey(c);
-            OfferKeys(e.chord, e.chord.text, false);
+            OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
             holds_.push_back({e.chord, t + e.duration, frame_});
             break;
         case EventKind::Focus: {

@@ -4,7 +4,6 @@
 #include "kelvane/run/Guards.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kelvane {
 
@@ -23,23 +22,22 @@ void Mission::OfferHeldKeys() {
         if (!heldChord_.text.empty()) heldChord_.text += ' ';
         heldChord_.text += h.chord.text;
     }
-    if (!heldChord_.keys.empty()) OfferKeys(heldChord_, heldChord_.text, true);
+    if (!heldChord_.keys.empty()) OfferKeys(heldChord_, heldChord_.text, true, {});
 }
 
-void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool held) {
+void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool held, std::span<const int> fresh) {
     HostVessel* f = HostOf(world_.focus);
     const double t = world_.simt;
     if (!f || !f->plugin) {
+        for (int c : fresh) world_.PressKey(c);  // the keys went down, though no module hears them
         if (!held) timeline_.Add(t, f ? f->Name() : "host", "key " + text + " not offered: no plug-in takes keys");
         return;
     }
-    std::memset(keyState_, 0, sizeof keyState_);
-    for (int k : chord.keys) keyState_[k & 0xFF] = static_cast<char>(keys::KEY_DOWN);
     keysTaken_.clear();
     int consumed = 0;
     {
         CurrentVessel running(current_, f);
-        consumed = f->plugin->consumeKey(f->instance, keyState_);
+        consumed = f->driver->Press(f->instance, chord.keys, fresh);
     }
     if (!keysTaken_.empty()) {
         f->touched = true;

@@ -12,7 +12,7 @@ bool Mission::StepModules(std::string& error) {
         HostVessel& v = *vessels_[i];
         if (!v.plugin) continue;
         CurrentVessel running(current_, &v);
-        v.plugin->timestep(v.instance, t);
+        v.driver->Step(v.instance, t);
     }
     if (!pendingError_.empty()) {
         error = pendingError_;
@@ -27,7 +27,7 @@ void Mission::Animate() {
         HostVessel& v = *vessels_[i];
         if (!v.plugin || v.object->animationCount <= 0) continue;
         CurrentVessel running(current_, &v);
-        v.plugin->animate(v.instance, t);
+        v.driver->Animate(v.instance, v.object, t);
     }
 }
 

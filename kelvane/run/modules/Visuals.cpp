@@ -7,20 +7,16 @@ namespace kelvane {
 
 void Mission::ShowVisual(HostVessel& v) {
     if (!v.plugin || v.object->visual) return;
-    VISUALHANDLE vis = world_.CreateVisual(v.object);
     v.visualMeshRevision = v.object->meshRevision;
     CurrentVessel running(current_, &v);
-    v.plugin->visualCreated(v.instance, vis, 1);
+    v.driver->ShowVisual(v.instance, v.object);
 }
 
 void Mission::DropVisual(HostVessel& v) {
     VISUALHANDLE vis = v.object->visual;
     if (!v.plugin || !vis) return;
-    {
-        CurrentVessel running(current_, &v);
-        v.plugin->visualDestroyed(v.instance, vis, 0);
-    }
-    world_.DestroyVisual(vis);
+    CurrentVessel running(current_, &v);
+    v.driver->DropVisual(v.instance, vis);
 }
 
 void Mission::RebuildVisuals() {

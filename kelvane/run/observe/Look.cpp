@@ -63,7 +63,7 @@ void Mission::Snapshot(HostVessel& v) {
     Quiet quiet;
     scratch_.out.clear();
     scratch_.file = "(snapshot)";
-    v.plugin->saveState(v.instance, scratch_.Handle());
+    v.driver->Save(v.instance, scratch_);
     lines_.Read(scratch_.out);
 }
 

@@ -1,18 +1,21 @@
 #include "support/StandinFixture.h"
 
-StandinFixture::StandinFixture() : world(standin::World::Get()) {
+#include "standin/LinkedModule.h"
+
+StandinFixture::StandinFixture()
+    : world(standin::World::Get()), driver(world, standin::LinkedCallbacks(), "Corvanta") {
     world.Reset();
     world.recorder.Keep(true);
 }
 
 StandinFixture::~StandinFixture() {
-    for (auto* s : shuttles) kvcExit(s);
+    for (auto* s : shuttles) driver.Exit(s, world.FindVisual(s->GetHandle()->visual));
     world.Reset();
 }
 
 corvanta::ShuttleVessel& StandinFixture::NewShuttle(const std::string& name, const VESSELSTATUS& status) {
     VESSELHANDLE h = world.AddVessel(name, "Corvanta", status);
-    auto* s = static_cast<corvanta::ShuttleVessel*>(kvcInit(h, world.flightModel));
+    auto* s = static_cast<corvanta::ShuttleVessel*>(driver.Create(h));
     shuttles.push_back(s);
     ClearCalls();
     return *s;

@@ -4,6 +4,7 @@
 
 #include "host/ModuleCallbacks.h"
 #include "module/ShuttleVessel.h"
+#include "standin/Driver.h"
 #include "standin/World.h"
 #include "support/Describe.h"
 
@@ -17,7 +18,8 @@ protected:
     StandinFixture();
     ~StandinFixture() override;
 
-    /// A host vessel of class "Corvanta" with a module instance, record cleared.
+    /// A host vessel of class "Corvanta" with a module instance (created the
+    /// way the host creates one), record cleared.
     corvanta::ShuttleVessel& NewShuttle(const std::string& name = "Kite", const VESSELSTATUS& status = {});
     /// The host's record of a shuttle.
     KvObject& Host(const corvanta::ShuttleVessel& s) const { return *s.GetHandle(); }
@@ -32,6 +34,8 @@ protected:
     std::string RecordText() const;
 
     standin::World& world;
+    /// The host's half of the protocol, over the module linked into the test.
+    standin::Driver driver;
     std::vector<corvanta::ShuttleVessel*> shuttles;
 };
 
