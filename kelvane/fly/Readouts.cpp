@@ -49,7 +49,7 @@ std::vector<std::string> ModuleLines(const HostVessel& v) {
     rec.Suppress(true);
     KvScenario scn;
     scn.file = "(screen)";
-    v.plugin->saveState(v.instance, scn.Handle());
+    v.driver->Save(v.instance, scn);
     rec.Suppress(was);
     return std::move(scn.out);
 }

@@ -41,7 +41,7 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
             break;
         case EventKind::Repeat:  // a held key's repeat: nothing is pressed afresh
-            OfferKeys(e.chord, e.chord.text, true);
+            OfferKeys(e.chord, e.chord.text, true, {});
             break;
         case EventKind::Hold:
             OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
