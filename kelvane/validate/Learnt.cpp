@@ -103,8 +103,13 @@ Learnt Learnt::From(const Plugin& plugin, std::uint64_t seed) {
 void Learnt::Take(const Lines& saved) {
     const Lines own = ModuleLines(saved);
     if (own.empty()) return;
-    if (blocks_.size() < MOST_BLOCKS && std::find(blocks_.begin(), blocks_.end(), saved) == blocks_.end())
-        blocks_.push_back(saved);
+    // Past the first blocks each new one takes a place at random, so that the
+    // states of the end of the run are among them as often as the first ones.
+    if (std::find(blocks_.begin(), blocks_.end(), saved) == blocks_.end()) {
+        ++distinct_;
+        if (blocks_.size() < MOST_BLOCKS) blocks_.push_back(saved);
+        else if (const std::uint64_t slot = pick_.Below(distinct_); slot < MOST_BLOCKS) blocks_[slot] = saved;
+    }
     for (const std::string& line : own) {
         const std::string key = KeyOf(line);
         if (key.empty()) continue;

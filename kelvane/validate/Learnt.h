@@ -51,6 +51,8 @@ private:
     std::vector<std::string> keys_;
     std::map<std::string, std::vector<LearntField>> fields_;
     std::vector<int> answered_;
+    std::uint64_t distinct_ = 0;  ///< distinct blocks saved so far
+    Random pick_{0x1ea2};          ///< a fixed stream: the same plug-in is learnt the same way every run
 };
 
 /// The key of a scenario line: its first word, as written.

@@ -58,9 +58,10 @@ protected:
     }
     ~Validate() override { std::filesystem::remove_all(dir); }
 
-    Output Kelvane(const std::string& args) const {
+    Output Kelvane(const std::string& args, const std::string& env = "") const {
         const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-        const int status = std::system((std::string(KELVANE_PROGRAM) + " validate " + args + " >" + out + " 2>" + err).c_str());
+        const int status =
+            std::system((env + " " + KELVANE_PROGRAM + " validate " + args + " >" + out + " 2>" + err).c_str());
         Output r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::istringstream text(Slurp(out));
@@ -217,6 +218,45 @@ TEST_F(Validate, OptionsOutOfRangeAreRefusedWithOneLine) {
         EXPECT_EQ(r.err.rfind("kelvane: ", 0), 0u) << args << "\n" << r.err;
         EXPECT_NE(r.err.find(says), std::string::npos) << args << "\n" << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << "\n" << r.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A check that cannot run says so and counts apart: without any locale to
+// load (an empty LOCPATH) the comma locale is skipped, not passed.
+TEST_F(Validate, ASkippedCheckIsNeitherPassedNorFailed) {
+    const std::filesystem::path noLocales = dir / "no-locales";
+    std::filesystem::create_directories(noLocales);
+    const Output r = Kelvane(std::string(CORVANTA_PLUGIN) + " --quick --seed 3 --only exports --only locale --report " +
+                                 (dir / "report.json").string(),
+                             "LOCPATH=" + noLocales.string());
+    EXPECT_EQ(r.status, 0) << r.Text();
+    EXPECT_EQ(r.Of("locale").rfind("skip  locale: no locale with a comma as decimal mark is installed", 0), 0u)
+        << r.Text();
+    EXPECT_EQ(r.lines.back(), "1 passed, 0 failed; 1 skipped, 0 crashed, 0 timed out") << r.Text();
+    const nlohmann::json j = nlohmann::json::parse(Slurp(dir / "report.json"));
+    EXPECT_EQ(j["checks"][1]["status"], "skipped");
+    EXPECT_EQ(j["skipped"], 1);
+    EXPECT_EQ(j["passed"], 1);
+}
+
+// --help lists the checks of any plug-in apart from those of the stack.
+TEST_F(Validate, HelpListsTheStacksChecksApart) {
+    const Output r = Kelvane("--help");
+    const std::string text = r.Text();
+    const std::size_t any = text.find("Checks of any vessel plug-in:");
+    const std::size_t stack = text.find("Checks of the class Corvanta only");
+    ASSERT_NE(any, std::string::npos) << text;
+    ASSERT_NE(stack, std::string::npos) << text;
+    for (const std::string& check : CHECKS) {
+        const std::size_t at = text.find("\n  " + check + " ");
+        ASSERT_NE(at, std::string::npos) << check;
+        const bool stackOnly = check == "configurations" || check == "stack-blocks" || check == "shuttles";
+        EXPECT_EQ(at > stack, stackOnly) << check;
+        EXPECT_GT(at, any) << check;
     }
 }
 
