@@ -119,3 +119,27 @@ finished 0
 [ -s term.scn ] && grep -q "^# ended at" term.events || fail "SIGTERM did not end the session cleanly"
 stop
 echo "pass  SIGTERM ends the session cleanly; a small terminal is told so and the screen comes back"
+
+# --- A script playing along, keys typed between its events, Ctrl-C -----------
+mkdir along-flown along-replay
+start "cd along-flown && $kelvane fly $scenarios/orbit.scn --events $scenarios/orbit.events --warp 100 \
+--record rec.events --save end.scn --timeline timeline.txt --pause-at 6 --pause-at 20"
+wait_for "paused at 6.000 s"
+expect " 1 SH_P   10.0 -2..145"           # the script's first key, at 2 s
+keys 0 Space                              # the step size, between the script's keys at 2 and 7 s
+wait_for "paused at 20.000 s"
+# The script's moves from 7 s on go by the step typed at 6 s: SH_P up 1 deg
+# at 7 s and down again at 18 s, the elbow down 1 deg at 12 s.
+expect "step 1 deg"
+expect " 1 SH_P   10.0 -2..145"
+expect " 3 EL_P   -1.0 -160..2"
+keys C-c
+finished 0
+stop
+until=$(sed -n 's/^# ended at \([0-9.]*\) s:.*/\1/p' along-flown/rec.events)
+(cd along-replay && "$kelvane" run "$scenarios/orbit.scn" --events ../along-flown/rec.events --until "$until" \
+    --save end.scn > timeline.txt)
+for f in end.scn timeline.txt; do
+    cmp "along-flown/$f" "along-replay/$f" || fail "the replay's $f differs from the session with a script"
+done
+echo "pass  a script plays along with typed keys and the recording replays both; Ctrl-C ends the session"
