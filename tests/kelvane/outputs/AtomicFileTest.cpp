@@ -4,6 +4,7 @@
 #include "kelvane/outputs/Outputs.h"
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,44 @@ TEST_F(AtomicFile, AStreamCommittedHoldsEveryLineWritten) {
     ASSERT_TRUE(out.Commit(error)) << error;
     EXPECT_EQ(ReadFile(target), "one\ntwo\n");
     EXPECT_EQ(Entries(), Strings{"trace.jsonl"});
+}
+
+// A link stays a link: the file it points to is replaced, beside that file,
+// and keeps its permission bits; a dangling link makes its target.
+TEST_F(AtomicFile, ALinkIsFollowedAndTheReplacedFileKeepsItsMode) {
+    std::filesystem::create_directory(PathOf("real"));
+    const std::string target = PathOf("real/data.csv");
+    std::ofstream(target) << "old";
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("real/data.csv", PathOf("link.csv"));
+    std::filesystem::create_symlink("real/new.csv", PathOf("dangling.csv"));
+    std::string error;
+    ASSERT_TRUE(kelvane::WriteFileAtomically(PathOf("link.csv"), "new", error)) << error;
+    ASSERT_TRUE(kelvane::WriteFileAtomically(PathOf("dangling.csv"), "made", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.csv")));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("dangling.csv")));
+    EXPECT_EQ(ReadFile(PathOf("real/new.csv")), "made");
+    EXPECT_EQ(Entries(), (Strings{"dangling.csv", "link.csv", "real"}));
+}
+
+// Only a regular file can appear whole or not at all: anything else at the path is refused and left alone.
+TEST_F(AtomicFile, ADeviceOrAFifoIsRefusedAndLeftAlone) {
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", PathOf("null"));
+    for (const char* name : {"fifo", "null", "-"}) {
+        std::string error;
+        EXPECT_FALSE(kelvane::WriteFileAtomically(name == std::string("-") ? "-" : PathOf(name), "x", error)) << name;
+        EXPECT_NE(error.find("cannot write "), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(PathOf("fifo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("null")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(Entries(), (Strings{"fifo", "null"}));
 }
 
 }  // namespace
