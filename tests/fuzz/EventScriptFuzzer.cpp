@@ -56,7 +56,8 @@ void CheckEvent(const kelvane::Event& e, const std::string& text) {
             if (!std::isfinite(e.duration) || !(e.duration > 0)) Fail("a hold duration out of range", text);
             CheckChord(e.chord, text);
             break;
-        case EventKind::Key: CheckChord(e.chord, text); break;
+        case EventKind::Key:
+        case EventKind::Repeat: CheckChord(e.chord, text); break;
         case EventKind::FlightModel:
             if (e.flightModel < 0) Fail("a negative flight model", text);
             break;

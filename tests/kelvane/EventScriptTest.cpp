@@ -19,6 +19,7 @@ constexpr BadScript BAD_SCRIPTS[] = {
     {"5 key\n", "bad.events:1: 'key' needs one key chord, such as J or shift+J"},
     {"5 key F13\n", "bad.events:1: unknown key 'F13'"},
     {"5 key shift+\n", "bad.events:1: key chord 'shift+' has an empty key name"},
+    {"5 repeat\n", "bad.events:1: 'repeat' needs one key chord, such as 1 or shift+1"},
     {"5 hold J\n", "bad.events:1: 'hold' needs a key chord and a duration in seconds above 0"},
     {"5 hold J 0\n", "bad.events:1: 'hold' needs a key chord and a duration in seconds above 0"},
     {"5 focus\n", "bad.events:1: 'focus' needs one vessel name"},

@@ -77,6 +77,27 @@ TEST_F(Mission, LaunchReachesEveryMilestone) {
     EXPECT_GT(km, 150) << summary;
 }
 
+// A repeat is a held key's: the delayed-key rule counts its interval (1 s for
+// the doors) from the last accepted press, where a key event is a fresh press,
+// accepted at once.
+TEST_F(Mission, ARepeatWaitsForTheDelayedKeyIntervalAKeyDoesNot) {
+    const std::string events =
+        Write("repeat.events", "1 key K\n1.5 repeat K\n2.01 repeat K\n4 key K\n4.5 key K\n");
+    const RunResult r = Run(Options(Sample("orbit.scn"), events));
+    ASSERT_TRUE(r.ok) << r.error;
+    struct Expected {
+        const char* time;
+        bool taken;
+    };
+    for (const Expected& e : {Expected{"1.000", true}, Expected{"1.500", false}, Expected{"2.010", true},
+                              Expected{"4.000", true}, Expected{"4.500", true}}) {
+        const bool found = r.timeline.find(std::string(e.time) + "  Kite: key K taken") != std::string::npos;
+        EXPECT_EQ(found, e.taken) << e.time << "\n" << r.timeline;
+    }
+    EXPECT_NE(r.timeline.find("2.010  Kite: key K taken (held)"), std::string::npos) << r.timeline;
+    EXPECT_EQ(r.TimeOf("Kite", "payload bay doors opening"), 2.01);
+}
+
 TEST_F(Mission, IgnitionWaitsForAThrottleAbove095) {
     const std::string events = Write("throttle.events", "1 throttle 0.95\n3 throttle 0.96\n");
     auto o = Options(Sample("launch.scn"), events);
