@@ -6,10 +6,12 @@
 #include "kelvane/validate/ElfExports.h"
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -41,15 +43,29 @@ bool HostInterface(std::string_view name) {
     return digits > 2 && StartsWith(name.substr(digits), "kapi");
 }
 
-bool Runtime(const ImportedSymbol& s) {
+bool RuntimeLibrary(std::string_view file) {
     for (std::string_view lib : RUNTIME_LIBRARIES)
-        if (StartsWith(s.library, lib)) return true;
+        if (StartsWith(file, lib)) return true;
+    return false;
+}
+
+// The library a symbol resolves to in this process, which has the runtime loaded: a
+// sanitizer's runtime interposes memcpy or operator new, and its build leaves them unversioned.
+std::string ResolvesTo(const std::string& name) {
+    void* at = dlsym(RTLD_DEFAULT, name.c_str());
+    Dl_info info{};
+    if (!at || !dladdr(at, &info) || !info.dli_fname) return {};
+    return std::filesystem::path(info.dli_fname).filename().string();
+}
+
+bool Runtime(const ImportedSymbol& s) {
+    if (!s.library.empty()) return RuntimeLibrary(s.library);
     for (std::string_view prefix : SANITIZER_PREFIXES)
         if (StartsWith(s.name, prefix)) return true;
-    if (s.weak && s.library.empty())
+    if (s.weak)
         for (std::string_view hook : TOOLCHAIN_WEAK)
             if (s.name == hook) return true;
-    return false;
+    return RuntimeLibrary(ResolvesTo(s.name));
 }
 
 std::string Readable(const std::string& name) {
