@@ -24,9 +24,9 @@ Every output is checked before the first step: a link is followed, anything
 but a regular file (a device, a FIFO, a folder, "-") is refused, and so is an
 output that is the same file as an input or as another output. Missing
 folders are made. Outputs appear at the end of a run that ended well, all of
-them, whole; a run that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP: exit
-status 128 + signal) leaves none of them, no temporary file and no folder it
-made. --save writes the scenario as it stands at the end (it loads again and
+them, whole; a run that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP,
+SIGPIPE: exit status 128 + signal) leaves none of them, no temporary file and
+no folder it made. --save writes the scenario as it stands at the end (it loads again and
 the mission goes on, its clock from 0); --trace writes every host call a
 module made as JSON Lines {"t", "vessel", "op", "args", "ret"}; --telemetry
 writes time, altitude, speed, mass, thrust, propellant and configuration of

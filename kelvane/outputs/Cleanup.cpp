@@ -29,7 +29,8 @@ Entry* Add(const std::string& path, bool folder) {
     return e;
 }
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a timeline piped into `head` that has read enough ends the run like Ctrl-C.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // Only async-signal-safe calls: unlink, rmdir, sigaction, raise.
 extern "C" void OnSignal(int sig) {

@@ -17,7 +17,7 @@ Entry* AddFolder(const std::string& path);
 /// The entry is no longer the run's to remove (renamed into place, or removed already).
 void Release(Entry* entry);
 
-/// SIGINT, SIGTERM and SIGHUP remove every file and folder on the list, then
+/// SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every file and folder on the list, then
 /// end the program by the same signal, so that a shell sees 128 + signal.
 /// A signal that was ignored when the program started stays ignored (nohup).
 void InstallSignalHandlers();

@@ -1,4 +1,4 @@
-// Ctrl-C, SIGTERM and SIGHUP in the middle of a run with every output asked:
+// Ctrl-C, SIGTERM, SIGHUP and SIGPIPE (stdout piped into `head`) in the middle of a run with every output asked:
 // no temporary file and no output stays, not even the folder made for them;
 // the inputs are as they were; the program ends by the signal (a shell sees
 // 128 + signal); the timeline flown so far is in its file.
@@ -27,7 +27,7 @@ TEST_F(Signals, StopTheRunAndLeaveNothingBehind) {
     text << in.rdbuf();
     Write("orbit.scn", text.str());
     Write("long.events", "1 key K\n2 save out/early.scn\n100000 save out/late.scn\n");
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         SCOPED_TRACE(sig);
         const Snapshot before = Take(dir);
         bool sawTemporary = false;
