@@ -47,13 +47,33 @@ std::string SignalName(int sig) {
 
 }  // namespace
 
+std::vector<OutputRequest> OutputsOf(const FlyOptions& o, bool withRecord) {
+    std::vector<OutputRequest> out;
+    auto add = [&](const char* what, const std::string& path, bool stream) {
+        if (!path.empty()) out.push_back({"", what, path, false, stream, false});
+    };
+    if (withRecord) add("--record", o.recordPath, true);
+    add("--save", o.savePath, false);
+    add("--trace", o.tracePath, true);
+    add("--timeline", o.timelinePath, true);
+    return out;
+}
+
+std::vector<InputFile> InputsOf(const FlyOptions& o) {
+    std::vector<InputFile> in{{"the scenario", o.scenarioPath}};
+    if (!o.eventsPath.empty()) in.push_back({"the event script", o.eventsPath});
+    return in;
+}
+
 std::string CheckOptions(const FlyOptions& o) {
     if (!(std::isfinite(o.warp) && o.warp >= WARPS[0] && o.warp <= WARPS[std::size(WARPS) - 1]))
         return "--warp: the warp factor must be from 0.1 to 1000";
     for (double t : o.pauseAt)
         if (!(std::isfinite(t) && t >= 0 && t <= 1e9)) return "--pause-at: a simulation time from 0 s to 1e9 s";
-    if (!o.recordPath.empty() && o.recordPath == o.eventsPath)
-        return "--record: the recording would replace the script it plays (" + o.eventsPath + ")";
+    // No output replaces an input or another output.
+    RunOutputs outputs;
+    std::string error;
+    if (!outputs.Check(OutputsOf(o, true), InputsOf(o), error)) return error;
     return {};
 }
 

@@ -1,6 +1,8 @@
 // What `kelvane fly` is asked to do.
 #pragma once
 
+#include "kelvane/outputs/RunOutputs.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,12 @@ struct FlyOptions {
     double warp = 1;
     std::vector<double> pauseAt;  ///< simulation times at which the flight pauses
 };
+
+/// The files a session writes, checked as kelvane run checks its own: the
+/// recording among them or not (the program that starts the session keeps it).
+std::vector<OutputRequest> OutputsOf(const FlyOptions& options, bool withRecord);
+/// The files it reads, which no output may replace.
+std::vector<InputFile> InputsOf(const FlyOptions& options);
 
 /// The warp factors ] and [ step through.
 inline constexpr double WARPS[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};

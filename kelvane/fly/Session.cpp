@@ -67,8 +67,13 @@ private:
 
 class Flight {
 public:
-    Flight(const FlyOptions& o, Recorder& record, AtomicOutput* timelineFile)
-        : o_(o), record_(record), tap_(timelineFile), timelineStream_(&tap_), mission_(Folders(o), &timelineStream_) {
+    Flight(const FlyOptions& o, Recorder& record, RunOutputs& outputs)
+        : o_(o),
+          record_(record),
+          outputs_(outputs),
+          tap_(o.timelinePath.empty() ? nullptr : outputs.Find(o.timelinePath)),
+          timelineStream_(&tap_),
+          mission_(Folders(o), &timelineStream_) {
         warp_ = o.warp;
     }
 
@@ -76,9 +81,9 @@ public:
         ScenarioFile file;
         if (!ReadScenarioFile(o_.scenarioPath, file, error)) return false;
         if (!o_.eventsPath.empty() && !ReadEventFile(o_.eventsPath, script_, error)) return false;
-        if (!o_.tracePath.empty() && !mission_.StartTrace(o_.tracePath, error)) return false;
+        if (!o_.tracePath.empty()) mission_.StartTrace(*outputs_.Find(o_.tracePath));
         mission_.KeepSamples(false);
-        if (!mission_.Load(file, std::nullopt, error)) return false;
+        if (!mission_.Load(file, std::nullopt, error) || !outputs_.CheckAgainst(PluginFiles(), error)) return false;
         EventScript live;
         live.path = o_.eventsPath.empty() ? o_.recordPath : o_.eventsPath;
         mission_.SetEvents(std::move(live));
@@ -144,12 +149,15 @@ public:
 
     bool Finish(std::string& error) {
         screen_.Close();
-        if (!mission_.Finish(o_.savePath, "", "", error)) return false;
+        if (!o_.savePath.empty() && !outputs_.Find(o_.savePath)->Replace(mission_.SaveText(o_.savePath), error))
+            return false;
         record_.Note("ended at " + standin::FormatDouble(mission_.Time()) + " s: kelvane run " + o_.scenarioPath +
                      " --events " + o_.recordPath + " --until " + standin::FormatDouble(mission_.Time()) +
                      " replays it");
         if (!mission_.Close(error)) return false;
         timelineStream_ << mission_.Summary() << '\n';
+        // A plug-in first loaded in flight is an input too.
+        if (!outputs_.CheckAgainst(PluginFiles(), error) || !outputs_.PublishAll(error)) return false;
         std::cout << mission_.Summary() << '\n';
         return true;
     }
@@ -157,6 +165,13 @@ public:
     void Abort() { screen_.Close(); }
 
 private:
+    std::vector<InputFile> PluginFiles() const {
+        std::vector<InputFile> files;
+        for (const auto& v : mission_.Vessels())
+            if (v->plugin) files.push_back({"the plug-in of class " + v->plugin->className, v->plugin->path});
+        return files;
+    }
+
     static std::vector<std::string> Folders(const FlyOptions& o) {
         std::vector<std::string> f = o.moduleFolders;
         f.push_back(DefaultModulesFolder());
@@ -328,6 +343,7 @@ private:
 
     const FlyOptions& o_;
     Recorder& record_;
+    RunOutputs& outputs_;
     TimelineTap tap_;
     std::ostream timelineStream_;
     Mission mission_;
@@ -354,17 +370,16 @@ void RequestQuit() { quitRequested = 1; }
 
 int FlySession(const FlyOptions& options, Recorder& record) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
-    AtomicOutput timelineFile;
+    RunOutputs outputs;
     std::string error;
-    if (!options.timelinePath.empty() && !timelineFile.Open(options.timelinePath, error)) {
-        std::cerr << "kelvane: " << error << '\n';
-        return 1;
+    bool ok = outputs.Check(OutputsOf(options, false), InputsOf(options), error) && outputs.Reserve(error);
+    if (ok) {
+        Flight flight(options, record, outputs);
+        ok = flight.Load(error) && flight.Fly(error) && flight.Finish(error);
+        if (!ok) flight.Abort();
     }
-    Flight flight(options, record, options.timelinePath.empty() ? nullptr : &timelineFile);
-    bool ok = flight.Load(error) && flight.Fly(error) && flight.Finish(error);
-    if (ok && !options.timelinePath.empty()) ok = timelineFile.Commit(error);
     if (!ok) {
-        flight.Abort();
+        outputs.AbandonAll();
         std::cerr << "kelvane: " << error << '\n';
         return 1;
     }

@@ -1,6 +1,7 @@
 // kelvane fly's parts that need no terminal: what a typed key becomes, when a
 // key counts as held, the recording's lines, the readouts and the layout.
 #include "kelvane/events/EventScript.h"
+#include "kelvane/fly/Fly.h"
 #include "kelvane/fly/KeyMap.h"
 #include "kelvane/fly/Readouts.h"
 #include "kelvane/fly/Recorder.h"
@@ -9,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
 
 using namespace kelvane;
@@ -217,4 +222,44 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     EXPECT_NE(more->find(", +37 more"), std::string::npos) << *more;
     EXPECT_LE(HelpLines().size(), 24u);
     for (const std::string& l : HelpLines()) EXPECT_LE(l.size(), 80u) << l;
+}
+
+// Options are user input: refused with one line before the terminal is taken,
+// and no output may replace an input or another output.
+TEST(FlyOptions, BadOptionsAreRefusedWithTheReason) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fly-options-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string scenario = (dir / "a.scn").string();
+    std::ofstream(scenario) << "VESSEL A B\nEND\n";
+    struct Case {
+        const char* what;
+        FlyOptions options;
+        const char* problem;  // part of the message; empty: accepted
+    };
+    auto with = [&](auto change) {
+        FlyOptions o;
+        o.scenarioPath = scenario;
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"sound", with([](FlyOptions&) {}), ""},
+        {"warp 0", with([](FlyOptions& o) { o.warp = 0; }), "--warp"},
+        {"warp 2000", with([](FlyOptions& o) { o.warp = 2000; }), "--warp"},
+        {"warp nan", with([](FlyOptions& o) { o.warp = std::nan(""); }), "--warp"},
+        {"pause at -1", with([](FlyOptions& o) { o.pauseAt = {5, -1}; }), "--pause-at"},
+        {"pause at inf", with([](FlyOptions& o) { o.pauseAt = {INFINITY}; }), "--pause-at"},
+        {"record over the scenario", with([&](FlyOptions& o) { o.recordPath = scenario; }), "same file as the scenario"},
+        {"save over the record", with([&](FlyOptions& o) { o.recordPath = o.savePath = (dir / "r").string(); }),
+         "same file as --record"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = CheckOptions(c.options);
+        if (*c.problem == 0) {
+            EXPECT_EQ(problem, "") << c.what;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
