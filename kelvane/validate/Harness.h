@@ -9,7 +9,6 @@
 #include "standin/Driver.h"
 #include "standin/World.h"
 
-#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,11 +17,6 @@
 namespace kelvane::validate {
 
 using Lines = std::vector<std::string>;
-
-/// Scan codes of every key a vessel module of the stack knows, and 7, which it does not.
-inline constexpr std::array<int, 14> COMMAND_KEYS = {
-    keys::KEY_G, keys::KEY_J, keys::KEY_K, keys::KEY_1, keys::KEY_2, keys::KEY_3, keys::KEY_4,
-    keys::KEY_5, keys::KEY_6, keys::KEY_7, keys::KEY_8, keys::KEY_9, keys::KEY_0, keys::KEY_E};
 
 /// A host vessel with its module instance.
 struct HostedVessel {
