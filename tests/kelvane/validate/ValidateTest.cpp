@@ -261,3 +261,23 @@ TEST_F(Validate, HelpListsTheStacksChecksApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that is no shared object fails the checks that read it with what it
+// is, and every other check with the reason it cannot be driven.
+TEST_F(Validate, AFileThatIsNoPluginFailsEveryCheckWithItsReason) {
+    const std::filesystem::path junk = dir / "libJunk.so";
+    std::ofstream(junk) << "VESSEL Pip Probe\nEND\n";
+    const Output r = Kelvane(junk.string() + " --quick --seed 1 --only exports --only imports --only round-trip");
+    EXPECT_EQ(r.status, 1) << r.Text();
+    for (const char* check : {"exports", "imports"})
+        EXPECT_EQ(r.Of(check).rfind(std::string("FAIL  ") + check + ": the plug-in file is not an ELF file", 0), 0u)
+            << r.Text();
+    EXPECT_EQ(r.Of("round-trip").rfind("FAIL  round-trip: the plug-in cannot be driven: it does not load", 0),
+              0u)
+        << r.Text();
+    EXPECT_EQ(r.lines.back(), "0 passed, 3 failed; 0 skipped, 0 crashed, 0 timed out") << r.Text();
+}
+
+}  // namespace
