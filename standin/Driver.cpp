@@ -11,7 +11,10 @@ void ApplyHostLines(KvObject& o, unsigned seen, const VESSELSTATUS& status) {
     if (seen & LINE_STATUS) o.status.flags = (o.status.flags & ~1u) | (status.flags & 1u);
     if (seen & LINE_POS) o.status.pos = status.pos;
     if (seen & LINE_VEL) o.status.vel = status.vel;
-    if (seen & LINE_ORIENT) o.status.orient = status.orient;
+    if (seen & LINE_ORIENT) {
+        o.status.orient = status.orient;
+        o.OrientSet();
+    }
     if (seen & LINE_ANGVEL) o.status.angvel = status.angvel;
     if (seen & LINE_PROPELLANT) {
         const double level = std::clamp(status.propellant, 0.0, 1.0);

@@ -21,4 +21,10 @@ inline VECTOR3 LocalToGlobal(const VECTOR3& orient, const VECTOR3& v) {
     return {x2, ca * y2 - sa * z2, sa * y2 + ca * z2};
 }
 
+/// The angles of a rotation matrix (m[i][j]: row i, column j; column j is
+/// the local axis j in the global frame); b in [-pi/2, pi/2]. Where b is
+/// ±pi/2 the third angle is 0 and the first takes the whole turn about the
+/// common axis.
+VECTOR3 AnglesOfRotation(const double (&m)[3][3]);
+
 }  // namespace standin

@@ -114,7 +114,8 @@ bool kapiAcceptDelayedKey(int key, double interval) {
 // ---------------------------------------------------------------- the host's own lines
 
 void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
-    if (const KvObject* v = W().Find(GetHandle())) {
+    if (KvObject* v = W().Find(GetHandle()); v && (!scn || scn->hostLines)) {
+        v->SyncOrient();
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
         Write(scn, "POS", Vec(v->status.pos));
         Write(scn, "VEL", Vec(v->status.vel));

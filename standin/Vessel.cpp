@@ -16,10 +16,8 @@ namespace {
 standin::World& W() { return standin::World::Get(); }
 
 // A VESSEL built over a null handle acts on this record, which nothing reads.
-KvObject& Obj(VESSELHANDLE h) {
-    static KvObject nowhere;
-    return h ? *h : nowhere;
-}
+KvObject nowhere;
+KvObject& Obj(VESSELHANDLE h) { return h ? *h : nowhere; }
 
 long long I(long long v) { return v; }
 
@@ -136,6 +134,7 @@ void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3
 // The vessel's reference point moves by the shift; the host keeps the sum.
 void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     KvObject& v = Obj(handle_);
+    v.SyncOrient();
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
     const VECTOR3 g = standin::LocalToGlobal(v.status.orient, shift);
     v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
@@ -208,7 +207,8 @@ const char* VESSEL::GetName() const {
 }
 
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
-    const KvObject& v = Obj(handle_);
+    KvObject& v = Obj(handle_);
+    v.SyncOrient();
     status = v.status;
     status.propellant = v.PropellantLevel();
     status.main_level = v.engineLevel[ENGINE_MAIN];
@@ -240,6 +240,7 @@ void VESSEL::SetCameraOffset(const VECTOR3& ofs) const {
 
 void VESSEL::ClearExhaustRefs() const {
     Obj(handle_).exhausts.clear();
+    Obj(handle_).exhaustIdsInOrder = true;
     RECORD("ClearExhaustRefs", handle_, Value{}, );
 }
 
@@ -247,6 +248,7 @@ unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double 
                                    const VECTOR3* dir) const {
     KvObject& v = Obj(handle_);
     const unsigned id = W().idBase + static_cast<unsigned>(v.exhausts.size());
+    if (!v.exhausts.empty() && id != v.exhausts.front().id + v.exhausts.size()) v.exhaustIdsInOrder = false;
     v.exhausts.push_back({id, type, pos, lscale, wscale, dir != nullptr, dir ? *dir : VECTOR3{}});
     RECORD("AddExhaustRef", handle_, I(id), I(type), pos, lscale, wscale, dir ? Value{*dir} : Value{});
     return id;
@@ -254,8 +256,17 @@ unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double 
 
 void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
     KvObject& v = Obj(handle_);
-    for (auto& e : v.exhausts)
-        if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
+    // Identifiers handed out one after another are unique and found by
+    // position; otherwise every exhaust of that identifier is looked at.
+    const std::size_t at =
+        v.exhausts.empty() ? 0 : static_cast<std::uint16_t>(id - static_cast<std::uint16_t>(v.exhausts.front().id));
+    if (v.exhaustIdsInOrder && v.exhausts.size() <= 0x10000) {
+        if (at < v.exhausts.size() && v.exhausts[at].type == type)
+            v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
+    } else {
+        for (auto& e : v.exhausts)
+            if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
+    }
     RECORD("SetExhaustScales", handle_, Value{}, I(type), I(id), lscale, wscale);
 }
 
@@ -283,7 +294,7 @@ bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt)
     KvVisual* visual = W().FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
-        auto& pose = visual->groups[{mt.mesh, mt.group}];
+        standin::Pose& pose = visual->Group(mt.mesh, mt.group);
         pose = pose.Then(standin::Pose::Rotation(mt.ref, mt.axis, static_cast<double>(mt.angle)));
         ++visual->transforms;
     }
@@ -306,14 +317,17 @@ void VESSEL::UnregisterAnimation() const {
 }
 
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
-    const KvObject& v = Obj(handle_);
+    KvObject& v = Obj(handle_);
+    v.SyncOrient();
     const VECTOR3 g = standin::LocalToGlobal(v.status.orient, local);
     rel = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     RECORD("Local2Rel", handle_, rel, local);
 }
 
 void VESSEL::GlobalRot(const VECTOR3& local, VECTOR3& global) const {
-    global = standin::LocalToGlobal(Obj(handle_).status.orient, local);
+    KvObject& v = Obj(handle_);
+    v.SyncOrient();
+    global = standin::LocalToGlobal(v.status.orient, local);
     RECORD("GlobalRot", handle_, global, local);
 }
 
@@ -336,6 +350,7 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
     if (status) {
         KvObject& v = Obj(handle_);
         v.status = *status;
+        v.OrientSet();
         v.engineLevel[ENGINE_MAIN] = status->main_level;
         if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->propellant, 0.0, 1.0) * v.maxFuelMass;
         ++v.revision;

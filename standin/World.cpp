@@ -1,5 +1,7 @@
 #include "standin/World.h"
 
+#include "standin/Frame.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -9,9 +11,31 @@ const KvObject::Exhaust* KvObject::FindExhaust(std::uint16_t id) const {
     return nullptr;
 }
 
+void KvObject::SyncOrient() {
+    if (!turn.pending) return;
+    turn.madeAngles = standin::AnglesOfRotation(turn.m);
+    turn.made = true;
+    turn.pending = false;
+    status.orient = turn.madeAngles;
+}
+
 standin::Pose KvVisual::GroupPose(int mesh, int group) const {
-    auto it = groups.find({mesh, group});
-    return it == groups.end() ? standin::Pose{} : it->second;
+    if (mesh >= 0 && mesh < FLAT_MESHES && group >= 0 && group < FLAT_GROUPS) {
+        const auto m = static_cast<std::size_t>(mesh), g = static_cast<std::size_t>(group);
+        return m < flat_.size() && g < flat_[m].size() ? flat_[m][g] : standin::Pose{};
+    }
+    auto it = others_.find({mesh, group});
+    return it == others_.end() ? standin::Pose{} : it->second;
+}
+
+standin::Pose& KvVisual::Group(int mesh, int group) {
+    if (mesh >= 0 && mesh < FLAT_MESHES && group >= 0 && group < FLAT_GROUPS) {
+        const auto m = static_cast<std::size_t>(mesh), g = static_cast<std::size_t>(group);
+        if (m >= flat_.size()) flat_.resize(m + 1);
+        if (g >= flat_[m].size()) flat_[m].resize(g + 1);
+        return flat_[m][g];
+    }
+    return others_[{mesh, group}];
 }
 
 KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileName) : file(std::move(fileName)) {
@@ -21,9 +45,8 @@ KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileNa
 
 namespace standin {
 
-World& World::Get() {
-    static World world;
-    return world;
+namespace detail {
+World theWorld;
 }
 
 void World::Reset() {
@@ -31,6 +54,7 @@ void World::Reset() {
     known_.clear();
     visuals_.clear();
     knownVisuals_.clear();
+    lastVisual_ = nullptr;
     keys_.clear();
     simt = 0;
     simdt = 0.01;
@@ -84,11 +108,14 @@ void World::DestroyVisual(VISUALHANDLE vis) {
     KvVisual* v = FindVisual(vis);
     if (!v) return;
     v->alive = false;
+    if (lastVisual_ == v) lastVisual_ = nullptr;
     if (KvObject* o = Find(v->owner); o && o->visual == vis) o->visual = nullptr;
 }
 
-KvVisual* World::FindVisual(VISUALHANDLE vis) const {
-    return vis && knownVisuals_.count(vis) && vis->alive ? vis : nullptr;
+KvVisual* World::FindVisualSlowly(VISUALHANDLE vis) const {
+    if (!vis || !knownVisuals_.count(vis) || !vis->alive) return nullptr;
+    lastVisual_ = vis;
+    return vis;
 }
 
 void World::PressKey(int code) { keys_[code].fresh = true; }

@@ -76,6 +76,7 @@ struct KvObject {
     std::vector<Mesh> meshes;
     VECTOR3 cameraOffset{};
     std::vector<Exhaust> exhausts;
+    bool exhaustIdsInOrder = true;  ///< each identifier the one before it plus 1
     std::vector<AttThruster> thrusters;
     int animationCount = 0;
     unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
@@ -84,6 +85,20 @@ struct KvObject {
     /// mass, a whole state taken. The running values a module rewrites every
     /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
     unsigned revision = 0;
+
+    /// While the host's physics turns a body it keeps the orientation as this
+    /// rotation (local to global) and status.orient lags behind: the angles
+    /// are made from it only when someone reads them, not every step. Read
+    /// status.orient after SyncOrient(); after writing it, OrientSet().
+    struct Turn {
+        double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        bool pending = false;  ///< status.orient is behind m
+        bool made = false;     ///< the angles of m were made: madeAngles
+        VECTOR3 madeAngles{};
+    } turn;
+    void SyncOrient();
+    /// status.orient was written: it holds, whatever m says.
+    void OrientSet() { turn.pending = false; }
 
     VISUALHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     void* hostData = nullptr;    ///< the headless host's own per-vessel data
@@ -99,11 +114,18 @@ struct KvVisual {
     VESSELHANDLE owner = nullptr;
     unsigned id = 0;
     bool alive = true;
-    std::map<std::pair<int, int>, standin::Pose> groups;  ///< (mesh, group) -> pose
-    long long transforms = 0;                              ///< MeshgroupTransform calls taken
+    long long transforms = 0;  ///< MeshgroupTransform calls taken
 
     /// The pose of a group; identity for a group never turned.
     standin::Pose GroupPose(int mesh, int group) const;
+    /// The pose of a group to turn further.
+    standin::Pose& Group(int mesh, int group);
+
+private:
+    // The groups of the first meshes by index; any other in the map.
+    static constexpr int FLAT_MESHES = 8, FLAT_GROUPS = 1024;
+    std::vector<std::vector<standin::Pose>> flat_;
+    std::map<std::pair<int, int>, standin::Pose> others_;
 };
 
 /// A vessel's block of a scenario file, being read or written.
@@ -119,6 +141,9 @@ struct KvScenario {
     std::string current;     ///< the line last handed out
     int currentNumber = 0;
     std::vector<std::string> out;  ///< lines written, "KEY value"
+    /// SaveDefaultState writes the host's lines; the headless host's look at
+    /// a module's lines leaves them out.
+    bool hostLines = true;
 
     /// Host lines seen by VESSEL::ParseScenarioLine (bits of HostLine).
     unsigned seen = 0;
@@ -143,9 +168,16 @@ enum HostLine : unsigned {
     LINE_THROTTLE = 1u << 6,    ///< "THROTTLE level" (0..1)
 };
 
+class World;
+namespace detail {
+extern World theWorld;
+}
+
 class World {
 public:
-    static World& Get();
+    /// The one world of the process (a plain object of the library: no
+    /// guard to pass on every host call).
+    static World& Get() { return detail::theWorld; }
 
     /// Removes every vessel and visual; clock, focus, knobs and record start anew.
     void Reset();
@@ -159,7 +191,9 @@ public:
     VISUALHANDLE CreateVisual(VESSELHANDLE owner);
     void DestroyVisual(VISUALHANDLE vis);
     /// Null for null, an unknown or a destroyed visual.
-    KvVisual* FindVisual(VISUALHANDLE vis) const;
+    KvVisual* FindVisual(VISUALHANDLE vis) const {
+        return vis && vis == lastVisual_ ? vis : FindVisualSlowly(vis);
+    }
 
     /// A key went down afresh: its next kapiAcceptDelayedKey is accepted.
     void PressKey(int code);
@@ -188,10 +222,13 @@ public:
     CallRecorder recorder;
 
 private:
+    KvVisual* FindVisualSlowly(VISUALHANDLE vis) const;
+
     std::vector<std::unique_ptr<KvObject>> vessels_;
     std::unordered_set<const KvObject*> known_;
     std::vector<std::unique_ptr<KvVisual>> visuals_;
     std::unordered_set<const KvVisual*> knownVisuals_;
+    mutable KvVisual* lastVisual_ = nullptr;  ///< the last one found alive, found again at once
     struct KeyState {
         bool fresh = true;
         bool everAccepted = false;

@@ -1,5 +1,7 @@
 #include "kelvane/physics/Attitude.h"
 
+#include "standin/Frame.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,24 +18,7 @@ Mat3 RotationOfAngles(const VECTOR3& orient) {
     return r;
 }
 
-namespace {
-
-// atan2(y, x), answering without the library where its result is exact: for a
-// signed zero over a positive x it is that zero. A body turning about one of
-// its axes, or steered in a plane of the frame, keeps two of its angles there.
-double Atan2(double y, double x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
-
-}  // namespace
-
-VECTOR3 AnglesOfRotation(const Mat3& r) {
-    const double sb = std::clamp(r.m[0][2], -1.0, 1.0);
-    const double b = sb == 0 ? sb : std::asin(sb);  // asin(±0) is ±0
-    if (std::abs(sb) > 1 - 1e-12) {
-        // cos b vanishes: only a + c (or a - c) is defined; a takes it.
-        return {Atan2(r.m[2][1], r.m[1][1]), b, 0};
-    }
-    return {Atan2(-r.m[1][2], r.m[2][2]), b, Atan2(-r.m[0][1], r.m[0][0])};
-}
+VECTOR3 AnglesOfRotation(const Mat3& r) { return standin::AnglesOfRotation(r.m); }
 
 Mat3 RotationAbout(const VECTOR3& k, double angle) {
     const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;

@@ -9,13 +9,31 @@
 
 namespace kelvane {
 
-const Mat3& CurrentRotation(Body& body, const KvObject& object) {
+// The physics' own rotation stands while the angles lag behind it, and while
+// they are the ones made from it; other angles make a new one.
+const Mat3& CurrentRotation(Body& body, KvObject& object) {
+    if (object.turn.pending) return body.rotation;
+    if (object.turn.made && SameBits(object.turn.madeAngles, object.status.orient)) return body.rotation;
     if (!SameBits(body.rotationOf, object.status.orient)) {
+        object.turn.made = false;
         body.rotation = RotationOfAngles(object.status.orient);
         body.rotationOf = object.status.orient;
     }
     return body.rotation;
 }
+
+namespace {
+
+// The body turned to `r`: its angles are made when someone reads them.
+void Turn(Body& b, KvObject& o, const Mat3& r) {
+    b.rotation = r;
+    b.rotationOf = {std::numeric_limits<double>::quiet_NaN(), 0, 0};  // never taken for angles
+    std::copy(&r.m[0][0], &r.m[0][0] + 9, &o.turn.m[0][0]);
+    o.turn.pending = true;
+    o.turn.made = false;
+}
+
+}  // namespace
 
 double RestHeight(const Body& body, const KvObject& object) {
     if (!body.plugin) return body.restHeight;
@@ -59,9 +77,7 @@ void Spin(Body& b, KvObject& o, double dt) {
     Mat3 r = CurrentRotation(b, o) * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
     if (++b.spinSteps % 64 == 0) Orthonormalize(r);
-    o.status.orient = AnglesOfRotation(r);
-    b.rotation = r;
-    b.rotationOf = o.status.orient;
+    Turn(b, o, r);
 }
 
 }  // namespace
@@ -93,10 +109,8 @@ void StepBody(Body& b, KvObject& o, double dt) {
 
     if (b.plugin && b.thrust > 0) {
         const Mat3 steer = SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
-        s.orient = AnglesOfRotation(steer);
         s.angvel = {0, 0, 0};
-        b.rotation = steer;
-        b.rotationOf = s.orient;
+        Turn(b, o, steer);
     } else {
         b.guided = false;
     }

@@ -28,7 +28,7 @@ namespace kelvane {
 void StepBody(Body& body, KvObject& object, double dt);
 
 /// The orientation matrix of the object's current angles (cached in the body).
-const Mat3& CurrentRotation(Body& body, const KvObject& object);
+const Mat3& CurrentRotation(Body& body, KvObject& object);
 
 /// Height of the body's centre above the ground when it rests there (m).
 double RestHeight(const Body& body, const KvObject& object);

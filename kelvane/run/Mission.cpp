@@ -78,6 +78,7 @@ HostVessel& Mission::Attach(VESSELHANDLE h, std::string& error) {
     if (!plugins_.Find(v.object->className, v.plugin, error)) return v;
     KvObject& o = *v.object;
     if (v.plugin) {
+        modules_.push_back(&v);
         v.body.plugin = true;
         v.driver = DriverOf(*v.plugin);
         CurrentVessel running(current_, &v);
@@ -158,9 +159,8 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     timeline_.Add(0, focus->Name(), "has the focus");
     world_.recorder.SetTime(0.0);
     if (settings_.visual && focus->plugin) ShowVisual(*focus);
-    for (auto& v : vessels_) {
-        if (!v->plugin) continue;
-        Snapshot(*v);
+    for (HostVessel* v : modules_) {
+        Snapshot(*v, true);
         v->watch.Baseline(lines_, v->object->animationCount);
         v->seenRevision = v->object->revision;
     }
@@ -178,6 +178,7 @@ void Mission::OnCreate(VESSELHANDLE h) {
     v.creator = current_ ? current_->object : nullptr;
     if (current_) current_->touched = true;
     createdThisFrame_.push_back(&v);
+    v.fresh = true;
     WarnOfClass(v, "", current_ ? " created by " + current_->Name() : std::string(" created"));
     std::string text = "created";
     if (current_) text += " by " + current_->Name();

@@ -45,6 +45,9 @@ struct HostVessel {
     unsigned visualMeshRevision = 0;
     VESSELHANDLE creator = nullptr;  ///< the vessel whose step created it
     bool touched = false;         ///< created something or took keys in this frame
+    bool fresh = false;           ///< created in this frame (or while loading), not looked at yet
+    std::vector<std::string> lastLines;  ///< the module's lines the host last looked at
+    int lastAnimations = 0;              ///< and the animation count then
     const std::string& Name() const { return object->name; }
 };
 
@@ -129,7 +132,9 @@ private:
     void ShowVisual(HostVessel& v);
     void DropVisual(HostVessel& v);
     void Observe();
-    void Snapshot(HostVessel& v);
+    /// The module's lines into v.lastLines; false when they and the animation
+    /// count are as the host last saw them (nothing to compare then).
+    bool Snapshot(HostVessel& v, bool always = false);
     void Sample();                             // observe/Sample.cpp
 
     standin::World& world_;
@@ -137,6 +142,7 @@ private:
     std::vector<std::pair<const Plugin*, std::unique_ptr<standin::Driver>>> drivers_;  ///< one per plug-in in use
     Timeline timeline_;
     std::vector<std::unique_ptr<HostVessel>> vessels_;
+    std::vector<HostVessel*> modules_;  ///< the plug-in vessels, in creation order
     ScenarioSettings settings_;
     double dt_ = 0.01;
     long long frame_ = 0;

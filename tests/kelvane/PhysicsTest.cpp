@@ -171,6 +171,7 @@ TEST(Physics, ASpinningBodyTurnsAtItsAngularVelocity) {
     f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
     f.object.status.angvel = {0, 0, 0.5};  // about its nose
     for (int i = 0; i < 100; ++i) kelvane::StepBody(f.body, f.object, 0.01);
+    f.object.SyncOrient();
     EXPECT_NEAR(f.object.status.orient.z, 0.5, 1e-9);
     EXPECT_NEAR(f.object.status.orient.x, 0, 1e-12);
 }

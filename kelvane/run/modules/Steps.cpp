@@ -7,10 +7,9 @@ namespace kelvane {
 
 bool Mission::StepModules(std::string& error) {
     const double t = world_.simt;
-    const std::size_t count = vessels_.size();
+    const std::size_t count = modules_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        HostVessel& v = *vessels_[i];
-        if (!v.plugin) continue;
+        HostVessel& v = *modules_[i];
         CurrentVessel running(current_, &v);
         v.driver->Step(v.instance, t);
     }
@@ -23,9 +22,9 @@ bool Mission::StepModules(std::string& error) {
 
 void Mission::Animate() {
     const double t = world_.simt;
-    for (std::size_t i = 0; i < vessels_.size(); ++i) {
-        HostVessel& v = *vessels_[i];
-        if (!v.plugin || v.object->animationCount <= 0) continue;
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        HostVessel& v = *modules_[i];
+        if (v.object->animationCount <= 0) continue;
         CurrentVessel running(current_, &v);
         v.driver->Animate(v.instance, v.object, t);
     }

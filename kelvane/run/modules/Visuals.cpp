@@ -21,9 +21,9 @@ void Mission::DropVisual(HostVessel& v) {
 
 void Mission::RebuildVisuals() {
     const double t = world_.simt;
-    for (std::size_t i = 0; i < vessels_.size(); ++i) {
-        HostVessel& v = *vessels_[i];
-        if (!v.plugin || !v.object->visual || v.object->meshRevision == v.visualMeshRevision) continue;
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        HostVessel& v = *modules_[i];
+        if (!v.object->visual || v.object->meshRevision == v.visualMeshRevision) continue;
         DropVisual(v);
         ShowVisual(v);
         std::string meshes;

@@ -6,8 +6,6 @@
 
 #include "kelvane/physics/Vector.h"
 
-#include <algorithm>
-
 namespace kelvane {
 
 void Mission::Look() {
@@ -33,15 +31,16 @@ void Mission::Observe() {
         if (const HostVessel* f = HostOf(world_.focus))
             timeline_.Add(t, f->Name(), "takes the focus" + (was ? " from " + was->Name() : std::string()));
     }
+    const bool everyone = eventsApplied_ || look;
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
         HostVessel& v = *vessels_[i];
-        const bool created = std::find(createdThisFrame_.begin(), createdThisFrame_.end(), &v) != createdThisFrame_.end();
+        const bool created = v.fresh;
+        v.fresh = false;
         if (v.plugin) {
             if (created) {
-                Snapshot(v);
+                Snapshot(v, true);
                 v.watch.Baseline(lines_, v.object->animationCount);
-            } else if (eventsApplied_ || look || v.touched || v.object->revision != v.seenRevision) {
-                Snapshot(v);
+            } else if ((everyone || v.touched || v.object->revision != v.seenRevision) && Snapshot(v)) {
                 v.watch.Compare(lines_, v.object->animationCount, t, v.Name(), timeline_);
             }
         } else if (!created && v.object->revision != v.seenRevision) {
@@ -59,12 +58,20 @@ void Mission::Observe() {
     }
 }
 
-void Mission::Snapshot(HostVessel& v) {
+// The host's own lines are left out: the look reads only the module's. Lines
+// and an animation count as the host last saw them give nothing to compare.
+bool Mission::Snapshot(HostVessel& v, bool always) {
     Quiet quiet;
     scratch_.out.clear();
     scratch_.file = "(snapshot)";
+    scratch_.hostLines = false;
     v.driver->Save(v.instance, scratch_);
-    lines_.Read(scratch_.out);
+    const int animations = v.object->animationCount;
+    if (!always && animations == v.lastAnimations && scratch_.out == v.lastLines) return false;
+    v.lastLines.swap(scratch_.out);
+    v.lastAnimations = animations;
+    lines_.Read(v.lastLines);
+    return true;
 }
 
 }  // namespace kelvane
