@@ -69,8 +69,7 @@ Mapped KeyMapper::Map(const Typed& typed) {
         bool& held = typed.ch == SHIFT_PREFIX ? shift_ : control_;
         held = !held;
         m.kind = Mapped::Kind::Prefix;
-        m.note = std::string(shift_ || control_ ? "next key with " : "no prefix") + (shift_ ? "Shift" : "") +
-                 (shift_ && control_ ? "+" : "") + (control_ ? "Control" : "");
+        m.note = shift_ || control_ ? "held for the next key (Esc drops it)" : "no key held for the next one";
         return m;
     }
     std::string key;
