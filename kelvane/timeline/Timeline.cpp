@@ -1,5 +1,7 @@
 #include "kelvane/timeline/Timeline.h"
 
+#include "standin/Echo.h"
+
 #include <cstdio>
 
 namespace kelvane {
@@ -12,7 +14,10 @@ std::string TimeText(double t) {
 
 void Timeline::Add(double t, const std::string& vessel, const std::string& text) {
     ++lines_;
-    if (out_) *out_ << TimeText(t) << "  " << vessel << ": " << text << '\n';
+    // A name from a file or a module may hold control bytes: a line stays one line on any terminal.
+    if (out_)
+        *out_ << TimeText(t) << "  " << standin::Echo(vessel, std::string::npos) << ": "
+              << standin::Echo(text, std::string::npos) << '\n';
 }
 
 }  // namespace kelvane

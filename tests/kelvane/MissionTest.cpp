@@ -312,4 +312,15 @@ TEST_F(Mission, TheStowReadsAsTheJointsSettle) {
     EXPECT_TRUE(r.TimeOf("Kite", "arm motion ends: EL_P settles at 0.0 deg", true)) << r.timeline;
 }
 
+// A name with control bytes cannot clear the screen or split a line: the timeline escapes them.
+TEST_F(Mission, TheTimelineEscapesControlBytes) {
+    auto o = Options(Write("odd.scn", "VESSEL Ki\x1b[2J\x07te Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n"
+                                      "  CONFIGURATION 3\nEND\n"));
+    o.until = 1;
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.timeline.find("     0.000  Ki\\x1b[2J\\x07te: loaded, class Corvanta"), std::string::npos) << r.timeline;
+    for (unsigned char c : r.timeline) EXPECT_TRUE(c >= 0x20 || c == '\n') << int{c};
+}
+
 }  // namespace
