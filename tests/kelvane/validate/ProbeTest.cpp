@@ -102,7 +102,7 @@ const Fault FAULTS[] = {
     {"Standin", "imports", "failed", "will not load it: standin::World::Get()", "60"},
     {"Reload", "round-trip", "failed", "a block loaded a second time into the same instance saves other lines", "60"},
     {"Trusting", "hostile-blocks", "crashed", "crashed with SIGABRT", "60"},
-    {"Waiting", "call-order", "timed out", "did not finish within 6 s; last seen in sequence", "6"},
+    {"Waiting", "call-order", "timed out", "did not finish within 10 s; last seen in sequence", "10"},
     {"Defaults", "lifecycle", "failed", "saves other lines than the first fresh one", "60"},
     {"Locale", "locale", "failed", "gives other bytes than in the C locale", "60"},
 };
