@@ -1,12 +1,17 @@
 #include "kelvane/events/EventScript.h"
 
+#include "kelvane/physics/Planet.h"
 #include "kelvane/scenario/ScenarioFile.h"
 #include "kelvane/scenario/TextLines.h"
 #include "standin/Echo.h"
 
+#include <cmath>
+
 namespace kelvane {
 
 namespace {
+
+constexpr double MAX_TARGET_ALTITUDE_KM = 1e6;
 
 bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& problem) {
     if (!ParseNumber(w[0], e.time) || e.time < 0) {
@@ -61,6 +66,23 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
         e.kind = EventKind::Save;
         if (args == 1) e.name = w[2];
         return need(args == 1, "one file name");
+    }
+    // Orbits below the planet's centre or beyond a million kilometres are no one's target.
+    const auto altitude = [](const std::string& text, double& km, double lowest) {
+        return ParseNumber(text, km) && km >= lowest && km <= MAX_TARGET_ALTITUDE_KM;
+    };
+    if (command == "ascent") {
+        e.kind = EventKind::Ascent;
+        return need(args == 2 && altitude(w[2], e.periapsisKm, -PLANET_RADIUS / 1000) && altitude(w[3], e.apoapsisKm, 0) &&
+                        e.periapsisKm <= e.apoapsisKm,
+                    "a periapsis and an apoapsis altitude in km, the periapsis above the planet's centre and not above "
+                    "the apoapsis, the apoapsis from 0 to 1000000");
+    }
+    if (command == "circularise") {
+        e.kind = EventKind::Circularise;
+        e.apoapsisKm = std::nan("");
+        return need(args == 0 || (args == 1 && altitude(w[2], e.apoapsisKm, 0) && e.apoapsisKm > 0),
+                    "nothing, or an altitude in km above 0 and up to 1000000");
     }
     problem = "unknown command '" + standin::Echo(w[1]) + "'";
     return false;

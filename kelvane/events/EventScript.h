@@ -12,7 +12,7 @@
 
 namespace kelvane {
 
-enum class EventKind { Throttle, Key, Repeat, Hold, Focus, FlightModel, Visual, Save };
+enum class EventKind { Throttle, Key, Repeat, Hold, Focus, FlightModel, Visual, Save, Ascent, Circularise };
 
 struct Event {
     double time = 0;  ///< s
@@ -26,6 +26,8 @@ struct Event {
     std::string shown;       ///< throttle: what the timeline says of it
     int flightModel = 0;
     bool on = false;         ///< visual
+    double periapsisKm = 0;  ///< ascent: target altitudes (km)
+    double apoapsisKm = 0;   ///< ascent; circularise: the altitude, NaN for the target of the last ascent
 };
 
 struct EventScript {

@@ -3,6 +3,7 @@
 #include "kelvane/scenario/TextLines.h"
 #include "standin/World.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace kelvane::fly {
@@ -18,6 +19,10 @@ std::string EventText(const Event& e) {
         case EventKind::FlightModel: return s + "flightmodel " + std::to_string(e.flightModel);
         case EventKind::Visual: return s + (e.on ? "visual on" : "visual off");
         case EventKind::Save: return s + "save " + e.name;
+        case EventKind::Ascent:
+            return s + "ascent " + standin::FormatDouble(e.periapsisKm) + " " + standin::FormatDouble(e.apoapsisKm);
+        case EventKind::Circularise:
+            return s + "circularise" + (std::isnan(e.apoapsisKm) ? "" : " " + standin::FormatDouble(e.apoapsisKm));
     }
     return s;
 }

@@ -149,6 +149,7 @@ public:
 
     bool Finish(std::string& error) {
         screen_.Close();
+        mission_.ReportOrbits();  // as kelvane run closes its timeline, so that a replay gives the same
         if (!o_.savePath.empty() && !outputs_.Find(o_.savePath)->Replace(mission_.SaveText(o_.savePath), error))
             return false;
         record_.Note("ended at " + standin::FormatDouble(mission_.Time()) + " s: kelvane run " + o_.scenarioPath +

@@ -5,8 +5,27 @@
 #include <vector>
 namespace kelvane {
 class AtomicOutput;
-struct TelemetrySample { double t; std::string body; double altitude, speed, mass, thrust, propellant; int config; /* -1: none */ };
-struct StagingMark { double t; std::string label; };
+/// A plug-in vessel's mechanisms as its saved lines give them; NaN where they say nothing.
+struct MechanismSample {
+    static constexpr int JOINTS = 6;
+    double door, gear;        ///< positions 0 (closed, retracted) to 1
+    double joints[JOINTS];    ///< arm joint angles (deg): SH_P, SH_Y, EL_P, WR_P, WR_Y, WR_R
+    double grappled, released;  ///< 0 or 1
+};
+struct TelemetrySample {
+    double t;
+    std::string body;
+    double altitude, speed, mass, thrust, propellant;
+    int config;  ///< -1: none
+    double periapsis = 0, apoapsis = 0;  ///< m altitude of the osculating orbit; apoapsis +inf when escaping
+    bool plugin = false;                 ///< mechanisms below are the module's
+    MechanismSample mechanisms{};
+};
+struct StagingMark {
+    double t;
+    std::string label;
+    std::string vessel = {};  ///< whose event; named on the plot when several plug-in vessels fly
+};
 // All return false and fill `error` (one line naming the file and the problem) on failure; nothing half-written stays behind.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
 bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error);
@@ -16,6 +35,13 @@ bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& sa
 bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks, std::string& error);
 // Whether a plot of that name can be drawn: a known extension and its driver installed.
 bool PlotKindKnown(const std::string& path, std::string& error);
+
+/// How the plot draws the body that came k-th in the samples: its colour and
+/// its line style (0 solid, 1 dashed, 2 dash-dotted).
+struct LineLook {
+    int r, g, b, style;
+};
+LineLook PlotLineLook(size_t body);
 
 // A progress bar on one line of a terminal: "[####----]  25.0%  t = 50.0 / 200.0 s  0:42 left".
 // It fits the terminal's width (asked at every draw, so a resized pane is

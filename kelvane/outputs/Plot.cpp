@@ -1,10 +1,13 @@
 #include "kelvane/outputs/AtomicOutput.h"
 #include "kelvane/outputs/Outputs.h"
+#include "kelvane/outputs/SvgCompact.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -21,7 +24,8 @@ struct Device {
     const char* extension;
     const char* name;
 };
-constexpr Device kDevices[] = {{".png", "pngcairo"}, {".svg", "svgcairo"}};
+// PLplot's own svg driver writes text as text (the cairo one draws glyph outlines).
+constexpr Device kDevices[] = {{".png", "pngcairo"}, {".svg", "svg"}};
 
 struct Panel {
     const char* label;
@@ -46,21 +50,77 @@ constexpr Rgb kPalette[] = {
 };
 constexpr PLINT kInk = 1, kMarkColour = 2, kGridColour = 3, kFirstLineColour = 4;
 constexpr size_t kLineColours = std::size(kPalette) - kFirstLineColour;
-constexpr PLINT kMarkLine = 2, kDashedLine = 3;  // PLplot's short and long dashes
+// Line styles as marks and spaces in micrometres on the page. The dashes are
+// long: the svg driver writes every dash as an element of its own.
+struct LineStyle {
+    PLINT count;
+    PLINT marks[2], spaces[2];
+};
+constexpr LineStyle kSolid = {0, {}, {}}, kDashed = {1, {6000}, {3000}}, kDashDotted = {2, {6000, 1200}, {2000, 2000}};
+constexpr LineStyle kMarkLine = {1, {2500}, {2000}};  // the staging marks
+constexpr const LineStyle* kBodyStyles[] = {&kSolid, &kDashed, &kDashDotted};
+constexpr size_t kBodyStyleCount = std::size(kBodyStyles);
+
+void Use(const LineStyle& style) {
+    if (style.count == 0) {
+        pllsty(1);
+        return;
+    }
+    PLINT marks[2] = {style.marks[0], style.marks[1]}, spaces[2] = {style.spaces[0], style.spaces[1]};
+    plstyl(style.count, marks, spaces);
+}
 static_assert(kLineColours >= 6, "the shuttle and its five spawned bodies each get a colour of their own");
 
-constexpr PLINT kWidthPx = 1400, kHeightPx = 1000;
-// Page layout in normalised coordinates: the panels, the strip of staging
-// labels above them, the title above that, and the legend to the right.
-constexpr PLFLT kLeft = 0.085, kRight = 0.85, kBottom = 0.07, kPanelsTop = 0.83, kStripTop = 0.935, kGap = 0.012;
-constexpr PLFLT kLegendLeft = 0.865, kLegendRight = 0.995;
+// A mechanism's line in its vessel's panels.
+struct Mechanism {
+    const char* name;
+    int panel;  // 0 doors, gear and payload; 1 the arm
+    double (*value)(const MechanismSample&);
+    size_t colour;  // of the line colours
+    const LineStyle* style;
+    bool steps;  // a state that changes at once: the line holds its value up to the next sample
+};
+template <int J>
+double Joint(const MechanismSample& m) { return m.joints[J]; }
+constexpr Mechanism kMechanisms[] = {
+    {"doors", 0, [](const MechanismSample& m) { return m.door; }, 0, &kSolid, false},
+    {"gear", 0, [](const MechanismSample& m) { return m.gear; }, 3, &kSolid, false},
+    {"grappled", 0, [](const MechanismSample& m) { return m.grappled; }, 2, &kDashed, true},
+    {"released", 0, [](const MechanismSample& m) { return m.released; }, 1, &kDashed, true},
+    {"SH_P", 1, Joint<0>, 0, &kSolid, false},  {"SH_Y", 1, Joint<1>, 1, &kSolid, false},
+    {"EL_P", 1, Joint<2>, 2, &kSolid, false},  {"WR_P", 1, Joint<3>, 3, &kDashed, false},
+    {"WR_Y", 1, Joint<4>, 4, &kDashed, false}, {"WR_R", 1, Joint<5>, 5, &kDashed, false},
+};
+// Each panel's title, and a shorter one for a vessel whose name leaves no room.
+constexpr const char* kMechanismPanelTitles[][2] = {
+    {"payload bay doors and landing gear (0 closed to 1 open), payload (0 or 1)", "doors, gear, payload"},
+    {"arm joint angles", "arm"}};
+constexpr const char* kMechanismPanelAxes[] = {"Position", "Angle (deg)"};
+
+// Page layout in pixels, top to bottom: title, the strip of staging labels,
+// the four panels, a panel per vessel and mechanism kind that moved, the time
+// axis, then the legend of the bodies in as many columns as fit. The
+// mechanisms' keys sit to the right of their panels.
+constexpr PLINT kWidthPx = 1400;
+constexpr double kTitlePx = 64, kStripRowPx = 24, kStripPadPx = 8, kPanelPx = 190, kGapPx = 12, kMechPanelPx = 170, kMechTitlePx = 30,
+                 kAxisPx = 64, kLegendRowPx = 30, kLegendPadPx = 30;
+constexpr PLFLT kLeft = 0.085, kRight = 0.88, kKeyLeft = 0.888;
+// Characters keep one size whatever the page's height (PLplot would scale
+// them with it): its default at 1400 x 1000 pixels, 72 pixels an inch.
+constexpr PLFLT kDefaultCharMm = 8.46667, kPxPerMm = 72 / 25.4;
 constexpr PLFLT kTitleSize = 0.9, kTextSize = 0.62, kMarkTextSize = 0.55;  // scales of PLplot's default character height
-constexpr PLFLT kCharWidthPerHeight = 0.75;
+// PLplot keeps its measure of text to itself: a character of the sans font is
+// taken as this wide, a little more than most are.
+constexpr PLFLT kCharWidthPerHeight = 0.8;
 constexpr PLFLT kLineWidth = 2.0;
+constexpr double kLegendSamplePx = 70, kLegendSpacingPx = 30, kKeyRowPx = 24, kKeySamplePx = 50;
+
+double LegendCharHeightPx() { return kDefaultCharMm * kPxPerMm * kTextSize; }
 
 // One body's samples, in the order they came.
 struct Track {
     std::string body;
+    bool plugin = false;
     std::vector<const TelemetrySample*> samples;
 };
 
@@ -68,7 +128,7 @@ std::vector<Track> TracksByBody(const std::vector<TelemetrySample>& samples) {
     std::vector<Track> tracks;
     for (const TelemetrySample& s : samples) {
         auto it = std::find_if(tracks.begin(), tracks.end(), [&](const Track& t) { return t.body == s.body; });
-        if (it == tracks.end()) it = tracks.insert(tracks.end(), Track{s.body, {}});
+        if (it == tracks.end()) it = tracks.insert(tracks.end(), Track{s.body, s.plugin, {}});
         it->samples.push_back(&s);
     }
     return tracks;
@@ -93,7 +153,117 @@ struct Range {
         if (fromZero) return {r.lo, r.hi + 0.06 * span};
         return r;
     }
+    Range Widened(double share) const {
+        const double span = hi - lo;
+        return {lo - share * span, hi + share * span};
+    }
 };
+
+// One panel of the page: what it plots and where it sits (pixels from the top).
+struct PanelPlace {
+    double top, height;
+    int kind;            // -1 a body panel, else the mechanism panel kind
+    size_t index;        // the body panel, or the track
+};
+
+// A staging mark's label in the strip above the panels (page pixels).
+struct PlacedLabel {
+    std::string text;
+    double line, start;  // x of the mark's line and of the text's left end
+    int row;             // 0 nearest the panels
+};
+
+struct Page {
+    double heightPx = 0;
+    double stripTop = 0, stripBottom = 0;
+    std::vector<PlacedLabel> labels;
+    std::vector<PanelPlace> panels;
+    double axisTop = 0, legendTop = 0;
+    PLINT legendColumns = 1, legendRows = 0;
+    PLFLT Y(double px) const { return 1 - px / heightPx; }  // normalised from the top in pixels
+};
+
+bool Moves(const Track& track, int kind) {
+    for (const Mechanism& m : kMechanisms) {
+        if (m.panel != kind) continue;
+        double first = std::numeric_limits<double>::quiet_NaN();
+        for (const TelemetrySample* s : track.samples) {
+            const double v = m.value(s->mechanisms);
+            if (!std::isfinite(v)) continue;
+            if (std::isnan(first)) first = v;
+            if (v != first) return true;
+        }
+    }
+    return false;
+}
+
+// The width a legend entry takes, in pixels, at the legend's text size.
+double EntryWidthPx(const std::string& name, double charHeightPx) {
+    return kLegendSamplePx + kLegendSpacingPx + static_cast<double>(name.size()) * kCharWidthPerHeight * charHeightPx;
+}
+
+// The label a mark shows: with several plug-in vessels, whose event it is.
+std::string MarkLabel(const StagingMark& m, bool several) {
+    return several && !m.vessel.empty() ? m.label + " (" + m.vessel + ")" : m.label;
+}
+
+// Each label beside its mark's line, right of it unless it would run past the
+// panels' right edge; a label that would cover another takes the next row up,
+// as many rows as it needs.
+std::vector<PlacedLabel> PlaceLabels(const std::vector<StagingMark>& marks, const Range& time, bool several) {
+    const double left = kLeft * kWidthPx, right = kRight * kWidthPx, gap = 5;
+    const double charPx = kDefaultCharMm * kPxPerMm * kMarkTextSize * kCharWidthPerHeight;
+    std::vector<PlacedLabel> placed;
+    std::vector<double> rowEnd;
+    for (const StagingMark& m : marks) {
+        if (!(m.t >= time.lo && m.t <= time.hi)) continue;
+        PlacedLabel p{MarkLabel(m, several), left + (m.t - time.lo) / (time.hi - time.lo) * (right - left), 0, 0};
+        const double length = static_cast<double>(p.text.size()) * charPx;
+        p.start = p.line + gap + length > right ? std::max(left, p.line - gap - length) : p.line + gap;
+        size_t row = 0;
+        while (row < rowEnd.size() && rowEnd[row] + gap > p.start) ++row;
+        if (row == rowEnd.size()) rowEnd.push_back(0);
+        rowEnd[row] = p.start + length;
+        p.row = static_cast<int>(row);
+        placed.push_back(std::move(p));
+    }
+    return placed;
+}
+
+Page LayOut(const std::vector<Track>& tracks, const std::vector<StagingMark>& marks, const Range& time, bool several,
+            double charHeightPx) {
+    Page page;
+    page.labels = PlaceLabels(marks, time, several);
+    int rows = 1;
+    for (const PlacedLabel& l : page.labels) rows = std::max(rows, l.row + 1);
+    page.stripTop = kTitlePx;
+    page.stripBottom = kTitlePx + rows * kStripRowPx + kStripPadPx;
+    double y = page.stripBottom;
+    for (size_t i = 0; i < std::size(kPanels); ++i) {
+        page.panels.push_back({y, kPanelPx, -1, i});
+        y += kPanelPx + kGapPx;
+    }
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        if (!tracks[k].plugin) continue;
+        for (int kind = 0; kind < 2; ++kind) {
+            if (!Moves(tracks[k], kind)) continue;
+            y += kMechTitlePx;
+            page.panels.push_back({y, kMechPanelPx, kind, k});
+            y += kMechPanelPx + kGapPx;
+        }
+    }
+    page.axisTop = y - kGapPx;
+    page.legendTop = page.axisTop + kAxisPx;
+    double widest = 0;
+    for (const Track& t : tracks) widest = std::max(widest, EntryWidthPx(t.body, charHeightPx));
+    const double room = (kRight - kLeft) * kWidthPx;
+    page.legendColumns = static_cast<PLINT>(std::clamp(std::floor(room / std::max(widest, 1.0)), 1.0,
+                                                       static_cast<double>(std::max<size_t>(tracks.size(), 1))));
+    page.legendRows = static_cast<PLINT>((tracks.size() + static_cast<size_t>(page.legendColumns) - 1) /
+                                         static_cast<size_t>(page.legendColumns));
+    page.heightPx = page.legendTop + page.legendRows * kLegendRowPx + kLegendPadPx;
+    return page;
+}
 
 const Device* DeviceFor(const std::string& path) {
     for (const Device& d : kDevices) {
@@ -130,25 +300,74 @@ std::string Literal(const std::string& text) {
     return out;
 }
 
+// Ten colours and three styles: every pair differs up to 30 bodies, and
+// bodies next to each other (the two boosters, the payload and the crew
+// member, who fly together) differ in style as well.
 PLINT ColourOf(size_t track) { return kFirstLineColour + static_cast<PLINT>(track % kLineColours); }
-bool IsDashed(size_t track) { return track % 2 == 1; }
+const LineStyle& StyleOf(size_t track) { return *kBodyStyles[(track + track / kLineColours) % kBodyStyleCount]; }
 
-void DrawTrack(const Track& track, size_t index, const Panel& panel) {
-    plcol0(ColourOf(index));
-    pllsty(IsDashed(index) ? kDashedLine : 1);
-    std::vector<PLFLT> xs, ys;
+// World units per pixel of the panel being drawn, so that a line drops the
+// points it does not need: within a third of a pixel of the line through its
+// neighbours that are kept (Douglas-Peucker), a plot of an hour's samples is
+// a few hundred points a line.
+struct PixelScale {
+    double x, y;
+};
+constexpr double kSimplifyPx = 0.33;
+
+void Simplify(const std::vector<PLFLT>& xs, const std::vector<PLFLT>& ys, const PixelScale& px, std::vector<PLFLT>& outX,
+              std::vector<PLFLT>& outY) {
+    const size_t n = xs.size();
+    std::vector<bool> keep(n, n <= 2);
+    if (n > 2) {
+        keep.front() = keep.back() = true;
+        std::vector<std::pair<size_t, size_t>> spans{{0, n - 1}};
+        while (!spans.empty()) {
+            const auto [from, to] = spans.back();
+            spans.pop_back();
+            const double ax = xs[from] / px.x, ay = ys[from] / px.y;
+            const double dx = xs[to] / px.x - ax, dy = ys[to] / px.y - ay;
+            const double length = std::hypot(dx, dy);
+            double worst = 0;
+            size_t at = from;
+            for (size_t i = from + 1; i < to; ++i) {
+                const double qx = xs[i] / px.x - ax, qy = ys[i] / px.y - ay;
+                const double d = length > 0 ? std::abs(qx * dy - qy * dx) / length : std::hypot(qx, qy);
+                if (d > worst) worst = d, at = i;
+            }
+            if (worst > kSimplifyPx) {
+                keep[at] = true;
+                if (at - from > 1) spans.push_back({from, at});
+                if (to - at > 1) spans.push_back({at, to});
+            }
+        }
+    }
+    outX.clear();
+    outY.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) outX.push_back(xs[i]), outY.push_back(ys[i]);
+}
+
+void DrawLine(const std::vector<const TelemetrySample*>& samples, const std::function<double(const TelemetrySample&)>& value,
+              const PixelScale& px, bool steps = false) {
+    std::vector<PLFLT> xs, ys, keptX, keptY;
     // A value that is not finite breaks the line rather than the scale.
     auto flush = [&] {
-        if (xs.size() > 1) plline(static_cast<PLINT>(xs.size()), xs.data(), ys.data());
-        if (xs.size() == 1) plpoin(1, xs.data(), ys.data(), 1);
+        Simplify(xs, ys, px, keptX, keptY);
+        if (keptX.size() > 1) plline(static_cast<PLINT>(keptX.size()), keptX.data(), keptY.data());
+        if (keptX.size() == 1) plpoin(1, keptX.data(), keptY.data(), 1);
         xs.clear();
         ys.clear();
     };
-    for (const TelemetrySample* s : track.samples) {
-        const double v = s->*panel.field * panel.scale;
+    for (const TelemetrySample* s : samples) {
+        const double v = value(*s);
         if (!std::isfinite(v) || !std::isfinite(s->t)) {
             flush();
             continue;
+        }
+        if (steps && !ys.empty() && ys.back() != v) {
+            xs.push_back(s->t);
+            ys.push_back(ys.back());
         }
         xs.push_back(s->t);
         ys.push_back(v);
@@ -156,135 +375,230 @@ void DrawTrack(const Track& track, size_t index, const Panel& panel) {
     flush();
 }
 
-void DrawPanel(size_t index, const Range& time, const std::vector<Track>& tracks, const std::vector<StagingMark>& marks) {
-    const Panel& panel = kPanels[index];
-    const size_t count = std::size(kPanels);
-    const PLFLT height = (kPanelsTop - kBottom - kGap * static_cast<PLFLT>(count - 1)) / static_cast<PLFLT>(count);
-    const PLFLT top = kPanelsTop - static_cast<PLFLT>(index) * (height + kGap);
-    const bool last = index + 1 == count;
+PixelScale ScaleOf(const PanelPlace& place, const Range& time, const Range& y) {
+    return {(time.hi - time.lo) / ((kRight - kLeft) * kWidthPx), (y.hi - y.lo) / place.height};
+}
 
+void DrawMarks(const Range& time, const Range& y, const std::vector<StagingMark>& marks) {
+    plcol0(kMarkColour);
+    Use(kMarkLine);
+    plwidth(1.0);
+    std::vector<double> drawn;  // several vessels' events at one time share a line
+    for (const StagingMark& m : marks) {
+        if (!(m.t >= time.lo && m.t <= time.hi) || std::find(drawn.begin(), drawn.end(), m.t) != drawn.end()) continue;
+        drawn.push_back(m.t);
+        pljoin(m.t, y.lo, m.t, y.hi);
+    }
+    Use(kSolid);
+}
+
+void DrawFrame(bool last, const char* label) {
+    plcol0(kInk);
+    plwidth(1.0);
+    Use(kSolid);
+    plbox(last ? "bcnst" : "bcst", 0, 0, "bcnstv", 0, 0);
+    plmtex("l", 6.0, 0.5, 0.5, label);
+    if (last) plmtex("b", 3.0, 0.5, 0.5, "Simulation time (s)");
+}
+
+void Grid() {
+    plcol0(kGridColour);
+    plwidth(1.0);
+    plbox("g", 0, 0, "g", 0, 0);
+}
+
+void Viewport(const Page& page, const PanelPlace& place) {
+    plvpor(kLeft, kRight, page.Y(place.top + place.height), page.Y(place.top));
+}
+
+void DrawBodyPanel(const Page& page, const PanelPlace& place, bool last, const Range& time,
+                   const std::vector<Track>& tracks, const std::vector<StagingMark>& marks) {
+    const Panel& panel = kPanels[place.index];
     Range values;
     for (const Track& track : tracks)
         for (const TelemetrySample* s : track.samples) values.Add(s->*panel.field * panel.scale);
     const Range y = values.Padded(true);
-
-    plvpor(kLeft, kRight, top - height, top);
+    Viewport(page, place);
     plwind(time.lo, time.hi, y.lo, y.hi);
-
-    plcol0(kGridColour);
-    plwidth(1.0);
-    plbox("g", 0, 0, "g", 0, 0);
-
-    plcol0(kMarkColour);
-    pllsty(kMarkLine);
-    for (const StagingMark& m : marks)
-        if (m.t >= time.lo && m.t <= time.hi) pljoin(m.t, y.lo, m.t, y.hi);
-    pllsty(1);
-
+    Grid();
+    DrawMarks(time, y, marks);
     plwidth(kLineWidth);
-    // Bodies flying together (the two boosters, the payload and the crew
-    // member) share a line: every other body is dashed and drawn after the
-    // solid ones, so both colours show.
-    for (bool dashed : {false, true})
-        for (size_t k = 0; k < tracks.size(); ++k)
-            if (IsDashed(k) == dashed) DrawTrack(tracks[k], k, panel);
-    pllsty(1);
-
-    plcol0(kInk);
-    plwidth(1.0);
-    plbox(last ? "bcnst" : "bcst", 0, 0, "bcnstv", 0, 0);
-    plmtex("l", 6.0, 0.5, 0.5, panel.label);
-    if (last) plmtex("b", 3.0, 0.5, 0.5, "Simulation time (s)");
+    // Solid lines first, so that a styled line drawn over one shows both colours.
+    for (bool styled : {false, true})
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            if ((&StyleOf(k) != &kSolid) != styled) continue;
+            plcol0(ColourOf(k));
+            Use(StyleOf(k));
+            DrawLine(tracks[k].samples, [&](const TelemetrySample& s) { return s.*panel.field * panel.scale; },
+                     ScaleOf(place, time, y));
+        }
+    DrawFrame(last, panel.label);
 }
 
-// The staging marks' labels sit in a strip above the first panel, each beside
-// a dashed lead from its line; a label that would cover another takes the next
-// row up, and when every row is taken it goes where the shortest row ends.
-void DrawMarkLabels(const Range& time, const std::vector<StagingMark>& marks) {
-    constexpr int kRows = 4;
-    plvpor(kLeft, kRight, kPanelsTop, kStripTop);
-    plwind(time.lo, time.hi, 0.0, kRows);
-    // Text lengths come in millimetres: world units of x per millimetre here.
-    PLFLT pageXmin, pageXmax, pageYmin, pageYmax;
-    plgspa(&pageXmin, &pageXmax, &pageYmin, &pageYmax);
-    const PLFLT perMm = (time.hi - time.lo) / ((kRight - kLeft) * (pageXmax - pageXmin));
-    const PLFLT gap = 1.5 * perMm;
+struct LegendEntry {
+    std::string text;
+    PLINT colour;
+    const LineStyle* style;
+};
 
-    PLFLT rowEnd[kRows];
-    std::fill(std::begin(rowEnd), std::end(rowEnd), -std::numeric_limits<PLFLT>::infinity());
-    plschr(0, kMarkTextSize);
-    PLFLT defaultHeight, charHeight;
-    plgchr(&defaultHeight, &charHeight);
-    for (const StagingMark& m : marks) {
-        if (!(m.t >= time.lo && m.t <= time.hi)) continue;
-        // PLplot keeps its measure of text to itself: a character of the sans
-        // font is taken as this wide, a little more than most are.
-        const PLFLT length = static_cast<PLFLT>(m.label.size()) * kCharWidthPerHeight * charHeight * perMm;
-        // Left of its line where it would run past the right edge.
-        const bool leftOfLine = m.t + gap + length > time.hi;
-        const PLFLT from = leftOfLine ? m.t - gap - length : m.t + gap;
-        int row = 0;
-        while (row < kRows && rowEnd[row] + gap > from) ++row;
-        PLFLT start = from;
-        if (row == kRows) {
-            row = static_cast<int>(std::min_element(std::begin(rowEnd), std::end(rowEnd)) - std::begin(rowEnd));
-            start = rowEnd[row] + gap;
-        }
-        rowEnd[row] = start + length;
-        const PLFLT baseline = row + 0.5;  // plptex centres the text on it
-        plcol0(kMarkColour);
-        pllsty(kMarkLine);
-        pljoin(m.t, 0.0, m.t, baseline + 0.3);
-        pllsty(1);
+// Entries in rows of `columns`, from the top left corner (page pixels), each
+// a line sample and its name; the text scale sets the row height.
+void DrawEntries(const Page& page, const std::vector<LegendEntry>& entries, double left, double top, PLINT columns,
+                 double columnPx, double rowPx, double samplePx, PLFLT textScale) {
+    plvpor(0, 1, 0, 1);
+    plwind(0, kWidthPx, 0, page.heightPx);
+    plschr(0, textScale);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const double x = left + static_cast<double>(i % static_cast<size_t>(columns)) * columnPx;
+        const double y = page.heightPx - (top + (static_cast<double>(i / static_cast<size_t>(columns)) + 0.5) * rowPx);
+        plcol0(entries[i].colour);
+        Use(*entries[i].style);
+        plwidth(kLineWidth);
+        pljoin(x + 8, y, x + samplePx - 8, y);
+        Use(kSolid);
+        plwidth(1.0);
         plcol0(kInk);
-        plptex(start, baseline, 1.0, 0.0, 0.0, Literal(m.label).c_str());
+        plptex(x + samplePx, y, 1.0, 0.0, 0.0, Literal(entries[i].text).c_str());
     }
     plschr(0, kTextSize);
 }
 
-void DrawLegend(const std::vector<Track>& tracks) {
-    const size_t n = tracks.size();
-    if (n == 0) return;
-    std::vector<PLINT> options(n, PL_LEGEND_LINE), textColours(n, kInk), lineColours(n), lineStyles(n);
-    std::vector<PLFLT> lineWidths(n, kLineWidth);
-    std::vector<std::string> names(n);
-    std::vector<const char*> texts(n);
-    for (size_t k = 0; k < n; ++k) {
-        lineColours[k] = ColourOf(k);
-        lineStyles[k] = IsDashed(k) ? kDashedLine : 1;
-        names[k] = Literal(tracks[k].body);
-        texts[k] = names[k].c_str();
-    }
-    PLFLT width = 0, height = 0;
-    plcol0(kInk);
-    plvpor(kLegendLeft, kLegendRight, kBottom, kPanelsTop);
-    plwind(0, 1, 0, 1);
-    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_LEFT | PL_POSITION_TOP | PL_POSITION_INSIDE, 0.0, 0.0, 0.25, 0, kInk, 1, 0, 0,
-             static_cast<PLINT>(n), options.data(), 1.0, kTextSize, 2.0, 0.0, textColours.data(), texts.data(), nullptr,
-             nullptr, nullptr, nullptr, lineColours.data(), lineStyles.data(), lineWidths.data(), nullptr, nullptr,
-             nullptr, nullptr);
+void DrawKey(const Page& page, const PanelPlace& place, const std::vector<const Mechanism*>& shown) {
+    std::vector<LegendEntry> entries;
+    for (const Mechanism* m : shown) entries.push_back({m->name, kFirstLineColour + static_cast<PLINT>(m->colour), m->style});
+    DrawEntries(page, entries, kKeyLeft * kWidthPx, place.top + 4, 1, 0, kKeyRowPx, kKeySamplePx, kMarkTextSize);
 }
 
-void Draw(const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks) {
-    const std::vector<Track> tracks = TracksByBody(samples);
+void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, const Range& time, const Track& track,
+                        const std::vector<StagingMark>& marks) {
+    std::vector<const Mechanism*> shown;
+    Range values;
+    for (const Mechanism& m : kMechanisms) {
+        if (m.panel != place.kind) continue;
+        bool any = false;
+        for (const TelemetrySample* s : track.samples) {
+            const double v = m.value(s->mechanisms);
+            values.Add(v);
+            any = any || std::isfinite(v);
+        }
+        if (any) shown.push_back(&m);
+    }
+    Range y = place.kind == 0 ? Range{0, 1} : values.Padded(false);
+    y = y.Widened(0.08);
+    Viewport(page, place);
+    plwind(time.lo, time.hi, y.lo, y.hi);
+    Grid();
+    DrawMarks(time, y, marks);
+    plwidth(kLineWidth);
+    for (const LineStyle* style : {&kSolid, &kDashed})
+        for (const Mechanism* m : shown) {
+            if (m->style != style) continue;
+            plcol0(kFirstLineColour + static_cast<PLINT>(m->colour));
+            Use(*m->style);
+            DrawLine(track.samples, [&](const TelemetrySample& s) { return m->value(s.mechanisms); }, ScaleOf(place, time, y),
+                     m->steps);
+        }
+    DrawFrame(last, kMechanismPanelAxes[place.kind]);
+    plschr(0, kTextSize);
+    std::string title = track.body + ": " + kMechanismPanelTitles[place.kind][0];
+    if (static_cast<double>(title.size()) * kDefaultCharMm * kPxPerMm * kTextSize * kCharWidthPerHeight >
+        (kRight - kLeft) * kWidthPx)
+        title = track.body + ": " + kMechanismPanelTitles[place.kind][1];
+    plmtex("t", 0.7, 0.0, 0.0, Literal(title).c_str());
+    DrawKey(page, place, shown);
+    plschr(0, kTextSize);
+}
+
+// The staging marks' labels in their strip, each with a dashed lead from its line.
+void DrawMarkLabels(const Page& page) {
+    plvpor(0, 1, 0, 1);
+    plwind(0, kWidthPx, 0, page.heightPx);
+    plschr(0, kMarkTextSize);
+    for (const PlacedLabel& l : page.labels) {
+        const double y = page.heightPx - (page.stripBottom - kStripPadPx - (l.row + 0.5) * kStripRowPx);
+        plcol0(kMarkColour);
+        Use(kMarkLine);
+        pljoin(l.line, page.heightPx - page.stripBottom, l.line, y + 0.3 * kStripRowPx);
+        Use(kSolid);
+        plcol0(kInk);
+        plptex(l.start, y, 1.0, 0.0, 0.0, Literal(l.text).c_str());
+    }
+    plschr(0, kTextSize);
+}
+
+void DrawLegend(const Page& page, const std::vector<Track>& tracks) {
+    if (tracks.empty()) return;
+    std::vector<LegendEntry> entries;
+    double columnPx = 0;
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        entries.push_back({tracks[k].body, ColourOf(k), &StyleOf(k)});
+        columnPx = std::max(columnPx, EntryWidthPx(tracks[k].body, LegendCharHeightPx()));
+    }
+    const double left = kLeft * kWidthPx, top = page.legendTop;
+    const double right = left + columnPx * page.legendColumns, bottom = top + kLegendRowPx * page.legendRows;
+    plvpor(0, 1, 0, 1);
+    plwind(0, kWidthPx, 0, page.heightPx);
+    plcol0(kInk);
+    plwidth(1.0);
+    const PLFLT xs[] = {left - 6, right, right, left - 6, left - 6};
+    const PLFLT ys[] = {page.heightPx - top + 4, page.heightPx - top + 4, page.heightPx - bottom - 4,
+                        page.heightPx - bottom - 4, page.heightPx - top + 4};
+    plline(5, xs, ys);
+    DrawEntries(page, entries, left, top, page.legendColumns, columnPx, kLegendRowPx, kLegendSamplePx, kTextSize);
+}
+
+Range TimeRange(const std::vector<TelemetrySample>& samples) {
     Range time;
     for (const TelemetrySample& s : samples) time.Add(s.t);
-    time = time.Padded(false);
+    return time.Padded(false);
+}
 
+bool SeveralPlugins(const std::vector<Track>& tracks) {
+    return std::count_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.plugin; }) > 1;
+}
+
+void Draw(const Page& page, const std::vector<Track>& tracks, const Range& time, const std::vector<StagingMark>& marks) {
     pladv(0);
     plsyax(7, 0);  // thrust in kN runs to five digits: no exponent label
     plcol0(kInk);
-    plvpor(kLeft, kRight, kStripTop, 0.99);
+    plvpor(kLeft, kRight, page.Y(kTitlePx), page.Y(4));
     plschr(0, kTitleSize);
     plmtex("t", -1.5, 0.5, 0.5, "Flight telemetry over simulation time");
     plschr(0, kTextSize);
-    for (size_t i = 0; i < std::size(kPanels); ++i) DrawPanel(i, time, tracks, marks);
-    DrawMarkLabels(time, marks);
-    DrawLegend(tracks);
+    for (size_t i = 0; i < page.panels.size(); ++i) {
+        const PanelPlace& p = page.panels[i];
+        const bool last = i + 1 == page.panels.size();
+        if (p.kind < 0)
+            DrawBodyPanel(page, p, last, time, tracks, marks);
+        else
+            DrawMechanismPanel(page, p, last, time, tracks[p.index], marks);
+    }
+    DrawMarkLabels(page);
+    DrawLegend(page, tracks);
+}
+
+// The svg file as the driver left it, its strokes joined (outputs/SvgCompact.h).
+bool Compact(const std::string& file) {
+    std::string svg;
+    {
+        std::ifstream in(file, std::ios::binary);
+        svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) return false;
+    }
+    const std::string compact = CompactSvg(svg);
+    std::ofstream rewrite(file, std::ios::binary | std::ios::trunc);
+    rewrite.write(compact.data(), static_cast<std::streamsize>(compact.size()));
+    rewrite.close();
+    return rewrite.good();
 }
 
 }  // namespace
+
+LineLook PlotLineLook(size_t body) {
+    const Rgb& c = kPalette[ColourOf(body)];
+    const LineStyle* style = &StyleOf(body);
+    return {c.r, c.g, c.b, static_cast<int>(std::find(std::begin(kBodyStyles), std::end(kBodyStyles), style) - std::begin(kBodyStyles))};
+}
 
 bool PlotKindKnown(const std::string& path, std::string& error) {
     const Device* device = DeviceFor(path);
@@ -323,18 +637,26 @@ bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, c
     plmkstrm(&stream);
     plsdev(device->name);
     plsfnam(out.TempPath().c_str());
-    plspage(0, 0, kWidthPx, kHeightPx, 0, 0);
+    const std::vector<Track> tracks = TracksByBody(samples);
+    const Range time = TimeRange(samples);
+    const Page page = LayOut(tracks, marks, time, SeveralPlugins(tracks), LegendCharHeightPx());
+    plspage(0, 0, kWidthPx, static_cast<PLINT>(std::lround(page.heightPx)), 0, 0);
     plscmap0n(static_cast<PLINT>(std::size(kPalette)));
     for (size_t i = 0; i < std::size(kPalette); ++i)
         plscol0(static_cast<PLINT>(i), kPalette[i].r, kPalette[i].g, kPalette[i].b);
     plinit();
-    Draw(samples, marks);
+    plschr(kDefaultCharMm, kTextSize);
+    Draw(page, tracks, time, marks);
     plend1();
     plsstrm(previous);
 
     struct stat written {};
     if (::stat(out.TempPath().c_str(), &written) != 0 || written.st_size == 0) {
         error = FileError(path, "the plotting library wrote nothing");
+        return false;
+    }
+    if (std::strcmp(device->name, "svg") == 0 && !Compact(out.TempPath())) {
+        error = FileError(path, "could not rewrite the picture's strokes");
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 #include "standin/NumberText.h"
 #include "kelvane/outputs/Outputs.h"
 
+#include <cmath>
+
 namespace kelvane {
 
 namespace {
@@ -30,7 +32,8 @@ bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySampl
 
 bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error) {
     if (!out.Restart(error)) return false;
-    out.Write("t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config\n");
+    out.Write("t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config,periapsis_m,apoapsis_m,"
+              "door,gear,sh_p_deg,sh_y_deg,el_p_deg,wr_p_deg,wr_y_deg,wr_r_deg,grappled,released\n");
     std::string row;
     for (const TelemetrySample& s : samples) {
         row.clear();
@@ -43,6 +46,21 @@ bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& sa
         }
         row += ',';
         if (s.config != -1) row += std::to_string(s.config);
+        for (double value : {s.periapsis, s.apoapsis}) {
+            row += ',';
+            standin::AppendShortest(row, value);
+        }
+        // Host bodies have no mechanisms, and a line a module does not write leaves its field empty.
+        const MechanismSample& m = s.mechanisms;
+        const auto field = [&](double value) {
+            row += ',';
+            if (s.plugin && !std::isnan(value)) standin::AppendShortest(row, value);
+        };
+        field(m.door);
+        field(m.gear);
+        for (double joint : m.joints) field(joint);
+        field(m.grappled);
+        field(m.released);
         row += '\n';
         out.Write(row);
     }

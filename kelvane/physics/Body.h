@@ -3,6 +3,7 @@
 // last step did.
 #pragma once
 
+#include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/Vector.h"
 #include "standin/World.h"
 
@@ -35,6 +36,8 @@ struct Body {
     // The pitch programme's plane, fixed at its first guided step.
     bool guided = false;
     VECTOR3 planeNormal{0, 0, 0};
+    // Ascent or circularisation guidance, when the script started one.
+    Guidance guidance;
 
     // What the last step did.
     double thrust = 0;  ///< N along +z

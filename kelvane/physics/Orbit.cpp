@@ -35,4 +35,23 @@ Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel) {
     return o;
 }
 
+double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel) {
+    constexpr double PI = 3.141592653589793;
+    const Orbit o = OrbitOf(pos, vel);
+    if (std::isnan(o.eccentricity)) return o.eccentricity;
+    if (!(o.eccentricity < 1)) return std::numeric_limits<double>::infinity();
+    const double e = o.eccentricity;
+    if (e < 1e-12) return 0;
+    const double r = Length(pos);
+    // The true anomaly from the eccentricity vector; moving outward it is below a half turn.
+    const VECTOR3 ev = (1 / PLANET_GM) * ((Dot(vel, vel) - PLANET_GM / r) * pos - Dot(pos, vel) * vel);
+    double nu = std::acos(std::clamp(Dot(ev, pos) / (Length(ev) * r), -1.0, 1.0));
+    if (Dot(pos, vel) < 0) nu = 2 * PI - nu;
+    const double E = 2 * std::atan(std::sqrt((1 - e) / (1 + e)) * std::tan(nu / 2));  // in (-pi, pi)
+    double M = E - e * std::sin(E);
+    if (M < 0) M += 2 * PI;
+    const double n = std::sqrt(PLANET_GM / (o.semiMajorAxis * o.semiMajorAxis * o.semiMajorAxis));
+    return (M <= PI ? PI - M : 3 * PI - M) / n;
+}
+
 }  // namespace kelvane

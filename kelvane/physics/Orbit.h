@@ -21,4 +21,8 @@ struct Orbit {
 /// centre). Every field is NaN at the centre itself or for a value that is not finite.
 Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel);
 
+/// Seconds until the body next passes its apoapsis: 0 on a circle (every
+/// point is one), +infinity when it escapes, NaN where OrbitOf is.
+double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel);
+
 }  // namespace kelvane

@@ -1,6 +1,7 @@
 #include "kelvane/physics/Physics.h"
 
 #include "kelvane/physics/Attitude.h"
+#include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/PitchProgramme.h"
 #include "kelvane/physics/Planet.h"
 
@@ -43,15 +44,26 @@ double RestHeight(const Body& body, const KvObject& object) {
 namespace {
 
 // Main engines burn while propellant is left; the modifier always acts.
-double Thrust(KvObject& o, double dt) {
+double Thrust(KvObject& o, double dt, double& massFlow) {
     double thrust = o.thrustMod;
+    massFlow = 0;
     const double level = o.engineLevel[ENGINE_MAIN];
     if (level > 0 && o.maxThrust[ENGINE_MAIN] > 0 && o.isp > 0 && o.fuelMass > 0) {
         const double main = level * o.maxThrust[ENGINE_MAIN];
         thrust += main;
-        o.fuelMass = std::max(0.0, o.fuelMass - main / o.isp * dt);
+        massFlow = main / o.isp;
+        o.fuelMass = std::max(0.0, o.fuelMass - massFlow * dt);
     }
     return thrust;
+}
+
+void SetMainLevel(KvObject& o, double level) {
+    o.engineLevel[ENGINE_MAIN] = level;
+    o.status.main_level = level;
+}
+
+bool Guided(const Guidance& g) {
+    return g.mode == GuidanceMode::Ascent || (g.mode == GuidanceMode::Circularise && g.burning);
 }
 
 VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
@@ -92,7 +104,17 @@ void StepBody(Body& b, KvObject& o, double dt) {
     }
     const double air = b.air;
     o.atmPressure = SEA_LEVEL_PRESSURE * air;
-    b.thrust = Thrust(o, dt);
+    Guidance& guidance = b.guidance;
+    guidance.news = GuidanceNews::None;
+    if (b.plugin && guidance.mode == GuidanceMode::Circularise && o.isp > 0 && o.fuelMass > 0 &&
+        CircularisationDue(guidance, s, o.maxThrust[ENGINE_MAIN], o.maxThrust[ENGINE_MAIN] / o.isp,
+                           std::max(o.Mass(), 1.0))) {
+        SetMainLevel(o, 1);
+        guidance.burning = true;
+        guidance.news = GuidanceNews::BurnStarts;
+    }
+    double massFlow = 0;
+    b.thrust = Thrust(o, dt, massFlow);
     const double mass = std::max(o.Mass(), 1.0);
     if (r <= 0) return;  // at the centre: nowhere to fall
     const VECTOR3 up = (1 / r) * s.pos;
@@ -107,8 +129,17 @@ void StepBody(Body& b, KvObject& o, double dt) {
         b.contact = Contact::LiftedOff;
     }
 
+    const bool guided = b.plugin && Guided(guidance);
+    if (guided && guidance.mode == GuidanceMode::Circularise && b.thrust <= 0) {
+        // Nothing left to burn with: the burn ends where it stands.
+        SetMainLevel(o, 0);
+        guidance.mode = GuidanceMode::Off;
+        guidance.news = GuidanceNews::NoThrust;
+    }
+    const VESSELSTATUS before = s;
     if (b.plugin && b.thrust > 0) {
-        const Mat3 steer = SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
+        const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(b, o), b.thrust / mass, massFlow, mass)
+                                  : SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
         s.angvel = {0, 0, 0};
         Turn(b, o, steer);
     } else {
@@ -119,6 +150,11 @@ void StepBody(Body& b, KvObject& o, double dt) {
     s.vel = s.vel + dt * accel;
     s.pos = s.pos + dt * s.vel;
     if (!b.guided) Spin(b, o, dt);
+    if (guided && b.thrust > 0 && GuidanceTargetReached(b, before, s, b.thrust / mass, dt)) {
+        SetMainLevel(o, 0);
+        guidance.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
+        guidance.mode = GuidanceMode::Off;
+    }
 
     const double rest = RestHeight(b, o);
     const double rNew = Length(s.pos);

@@ -26,6 +26,14 @@ Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& s, const Mat3& current, do
     const double r = Length(s.pos);
     const VECTOR3 up = (1 / r) * s.pos;
     const double vUp = Dot(s.vel, up);
+    const double vSide = Length(s.vel - vUp * up);
+    return PointInPlane(body, s, current, ProgrammeElevation(r - PLANET_RADIUS, vUp, vSide, r, thrustPerMass));
+}
+
+Mat3 PointInPlane(Body& body, const VESSELSTATUS& s, const Mat3& current, double e) {
+    const double r = Length(s.pos);
+    const VECTOR3 up = (1 / r) * s.pos;
+    const double vUp = Dot(s.vel, up);
     const VECTOR3 side = s.vel - vUp * up;
     const double vSide = Length(side);
     if (!body.guided) {
@@ -44,7 +52,6 @@ Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& s, const Mat3& current, do
         body.guided = true;
     }
     const VECTOR3 downrange = Unit(Cross(body.planeNormal, up));
-    const double e = ProgrammeElevation(r - PLANET_RADIUS, vUp, vSide, r, thrustPerMass);
     const double ce = std::cos(e), se = std::sin(e);
     const VECTOR3 nose = se * up + ce * downrange;
     const VECTOR3 top = ce * up - se * downrange;

@@ -33,4 +33,8 @@ double ProgrammeElevation(double h, double vUp, double vSide, double r, double t
 /// The orientation the programme gives the body now.
 Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass);
 
+/// The nose `elevation` (rad) above the local horizon, in the programme's
+/// plane (fixed here at the first call, as above), +y on the sky side.
+Mat3 PointInPlane(Body& body, const VESSELSTATUS& status, const Mat3& current, double elevation);
+
 }  // namespace kelvane

@@ -2,6 +2,7 @@
 // steps, saving and closing. Each step lives in the folder of its kind.
 #include "kelvane/run/Mission.h"
 
+#include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/Planet.h"
 #include "kelvane/physics/Vector.h"
 #include "kelvane/run/Guards.h"
@@ -184,6 +185,9 @@ void Mission::OnCreate(VESSELHANDLE h) {
     if (current_) text += " by " + current_->Name();
     text += ", class " + v.object->className + (v.plugin ? " (plug-in)" : " (host body)");
     timeline_.Add(world_.simt, v.Name(), text);
+    // A separation: the orbit the new body starts on.
+    if (current_ && !(v.object->status.flags & 1u))
+        timeline_.Add(world_.simt, v.Name(), OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel)));
 }
 
 void Mission::WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how) {
@@ -281,13 +285,22 @@ std::string Mission::Summary() const {
     }
     for (const HostVessel* v : named) {
         const KvObject& o = *v->object;
-        s += "; " + standin::Echo(o.name) + (v == HostOf(world_.focus) && named.size() > 1 ? " (focus)" : "") + " at " +
+        const bool focus = v == HostOf(world_.focus);
+        s += "; " + standin::Echo(o.name) + (focus && named.size() > 1 ? " (focus)" : "") + " at " +
              Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.status.vel), 1) + " m/s";
+        if (focus && !(o.status.flags & 1u)) s += ", " + OrbitText(OrbitOf(o.status.pos, o.status.vel));
     }
     if (more > 0) s += "; " + std::to_string(more) + " more plug-in vessels";
     s += "; " + std::to_string(timeline_.Lines()) + " timeline lines";
     if (traceLines_ > 0) s += ", " + std::to_string(traceLines_) + " calls traced";
     return s;
+}
+
+void Mission::ReportOrbits() {
+    for (const auto& v : vessels_) {
+        const VESSELSTATUS& s = v->object->status;
+        timeline_.Add(Time(), v->Name(), s.flags & 1u ? "on the ground" : OrbitText(OrbitOf(s.pos, s.vel)));
+    }
 }
 
 }  // namespace kelvane

@@ -102,8 +102,10 @@ public:
     const std::vector<TelemetrySample>& Samples() const { return samples_; }
     const Timeline& TimelineOf() const { return timeline_; }
     const TraceWriter* Trace() const { return trace_.get(); }
-    /// The line `kelvane run` ends with.
+    /// The line `kelvane run` ends with: the run, and where the focus vessel is.
     std::string Summary() const;
+    /// The timeline's closing lines: every vessel's orbit, or that it is on the ground.
+    void ReportOrbits();
 
 private:
     // Loading and the vessels of the world (Mission.cpp).
@@ -120,6 +122,7 @@ private:
     bool ApplyDueEvents(std::string& error);   // input/Events.cpp
     void OfferHeldKeys();                      // input/Keys.cpp
     void MoveBodies();                         // bodies/MoveBodies.cpp
+    void ReportGuidance(HostVessel& v);        // bodies/MoveBodies.cpp
     bool StepModules(std::string& error);      // modules/Steps.cpp
     void RebuildVisuals();                     // modules/Visuals.cpp
     void Animate();                            // modules/Steps.cpp

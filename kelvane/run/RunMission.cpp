@@ -141,6 +141,7 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
     mission.SetEvents(std::move(plan.script));
     if (!mission.RunUntil(plan.until, &bar, error)) return false;
     bar.Finish();
+    mission.ReportOrbits();
 
     if (!options.savePath.empty() && !outputs.Find(options.savePath)->Replace(mission.SaveText(options.savePath), error))
         return false;

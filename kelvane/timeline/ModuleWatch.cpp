@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 namespace kelvane {
@@ -29,7 +30,7 @@ struct ArmJoint {
     std::string_view key;
     std::string_view name;
 };
-constexpr ArmJoint ARM_JOINTS[] = {{"ARM_SH_P", "SH_P"}, {"ARM_SH_Y", "SH_Y"}, {"ARM_EL_P", "EL_P"},
+constexpr ArmJoint ARM_JOINTS[MechanismSample::JOINTS] = {{"ARM_SH_P", "SH_P"}, {"ARM_SH_Y", "SH_Y"}, {"ARM_EL_P", "EL_P"},
                                    {"ARM_WR_P", "WR_P"}, {"ARM_WR_Y", "WR_Y"}, {"ARM_WR_R", "WR_R"}};
 
 int Whole(const std::string& text, int fallback) {
@@ -81,6 +82,28 @@ const std::string& StateLines::Get(const std::string& key) const {
     return none;
 }
 
+MechanismSample ModuleWatch::Mechanisms() const {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const auto number = [](const std::string& text, double scale) {
+        double v = 0;
+        return ParseNumber(text, v) ? v * scale : NaN;
+    };
+    // "<status> <position>": the position is the second word.
+    const auto position = [&](const std::string& text) {
+        const std::vector<std::string> w = Words(text);
+        return w.size() == 2 ? number(w[1], 1) : NaN;
+    };
+    const auto flag = [](const std::string& text) { return text.empty() ? NaN : text == "1" ? 1.0 : 0.0; };
+    MechanismSample m;
+    m.door = position(last_.Get("CARGODOOR"));
+    m.gear = position(last_.Get("GEAR"));
+    for (int i = 0; i < MechanismSample::JOINTS; ++i)
+        m.joints[i] = number(last_.Get(std::string(ARM_JOINTS[i].key)), 180 / 3.141592653589793);
+    m.grappled = flag(last_.Get("SAT_GRAPPLED"));
+    m.released = flag(last_.Get("SAT_JETTISONED"));
+    return m;
+}
+
 void ModuleWatch::Baseline(const StateLines& now, int animations) {
     last_ = now;
     animations_ = animations;
@@ -101,21 +124,27 @@ void ModuleWatch::Compare(const StateLines& now, int animations, double t, const
             text += " (" + std::string(d.text) + ")";
             double elapsed = 0;
             if (d.value == 1 && ParseNumber(now.Get("SRB_IGNITION_TIME"), elapsed)) when = t - elapsed;
-            if (!d.mark.empty()) timeline.Mark(when, std::string(d.mark));
+            if (!d.mark.empty()) timeline.Mark(when, std::string(d.mark), vessel);
         }
         timeline.Add(when, vessel, text);
     }
 
     const int door0 = Whole(last_.Get("CARGODOOR"), -1), door1 = Whole(now.Get("CARGODOOR"), -1);
-    if (door0 != door1) timeline.Add(t, vessel, "payload bay doors " + Word(DOOR_WORDS, door1, now.Get("CARGODOOR")));
+    if (door0 != door1) {
+        timeline.Add(t, vessel, "payload bay doors " + Word(DOOR_WORDS, door1, now.Get("CARGODOOR")));
+        if (InMotion(door1)) timeline.Mark(t, "doors " + std::string(DOOR_WORDS[door1]), vessel);
+    }
     const int gear0 = Whole(last_.Get("GEAR"), -1), gear1 = Whole(now.Get("GEAR"), -1);
     if (gear0 != gear1) timeline.Add(t, vessel, "landing gear " + Word(GEAR_WORDS, gear1, now.Get("GEAR")));
 
     const bool grappled0 = last_.Get("SAT_GRAPPLED") == "1", grappled1 = now.Get("SAT_GRAPPLED") == "1";
-    if (grappled0 != grappled1) timeline.Add(t, vessel, grappled1 ? "payload grappled" : "payload let go");
+    if (grappled0 != grappled1) {
+        timeline.Add(t, vessel, grappled1 ? "payload grappled" : "payload let go");
+        if (grappled1) timeline.Mark(t, "payload grappled", vessel);
+    }
     if (last_.Get("SAT_JETTISONED") != "1" && now.Get("SAT_JETTISONED") == "1") {
         timeline.Add(t, vessel, "payload released");
-        timeline.Mark(t, "payload release");
+        timeline.Mark(t, "payload release", vessel);
     }
 
     // Gear motions register only with the shuttle alone.

@@ -32,6 +32,8 @@ public:
     void Compare(const StateLines& now, int animations, double t, const std::string& vessel, Timeline& timeline);
     /// CONFIGURATION as last seen; -1 without one.
     int Config() const { return config_; }
+    /// The doors, gear, arm joints and payload as the last look saw them.
+    MechanismSample Mechanisms() const;
 
 private:
     StateLines last_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kelvane/outputs/Outputs.h"
+#include "kelvane/physics/Orbit.h"
 
 #include <ostream>
 #include <string>
@@ -15,7 +16,8 @@ public:
     explicit Timeline(std::ostream* out) : out_(out) {}
     /// "<t with 3 decimals, 10 wide>  <vessel>: <text>"
     void Add(double t, const std::string& vessel, const std::string& text);
-    void Mark(double t, const std::string& label) { marks_.push_back({t, label}); }
+    /// A mark on the plot; `vessel` is whose event it is, empty where the label names it.
+    void Mark(double t, const std::string& label, const std::string& vessel = {}) { marks_.push_back({t, label, vessel}); }
     const std::vector<StagingMark>& Marks() const { return marks_; }
     long long Lines() const { return lines_; }
 
@@ -27,5 +29,9 @@ private:
 
 /// The text of a time as the timeline prints it.
 std::string TimeText(double t);
+
+/// "orbit 248.3 x 251.0 km, inclination 90.0 deg"; "escaping" for an open
+/// path; no inclination where there is none.
+std::string OrbitText(const Orbit& orbit);
 
 }  // namespace kelvane

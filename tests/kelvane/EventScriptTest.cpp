@@ -2,6 +2,8 @@
 #include "HostRun.h"
 #include "kelvane/events/EventScript.h"
 
+#include <cmath>
+
 namespace {
 
 struct BadScript {
@@ -26,6 +28,18 @@ constexpr BadScript BAD_SCRIPTS[] = {
     {"5 flightmodel one\n", "bad.events:1: 'flightmodel' needs a whole number, 0 or more"},
     {"5 visual maybe\n", "bad.events:1: 'visual' needs on or off"},
     {"5 save\n", "bad.events:1: 'save' needs one file name"},
+    {"5 ascent 30\n", "bad.events:1: 'ascent' needs a periapsis and an apoapsis altitude in km, the periapsis above the "
+                      "planet's centre and not above the apoapsis, the apoapsis from 0 to 1000000"},
+    {"5 ascent 250 30\n", "bad.events:1: 'ascent' needs a periapsis and an apoapsis altitude in km, the periapsis above "
+                          "the planet's centre and not above the apoapsis, the apoapsis from 0 to 1000000"},
+    {"5 ascent -7000 250\n", "bad.events:1: 'ascent' needs a periapsis and an apoapsis altitude in km, the periapsis "
+                             "above the planet's centre and not above the apoapsis, the apoapsis from 0 to 1000000"},
+    {"5 ascent 30 nan\n", "bad.events:1: 'ascent' needs a periapsis and an apoapsis altitude in km, the periapsis above "
+                          "the planet's centre and not above the apoapsis, the apoapsis from 0 to 1000000"},
+    {"5 ascent 30 2e6\n", "bad.events:1: 'ascent' needs a periapsis and an apoapsis altitude in km, the periapsis above "
+                          "the planet's centre and not above the apoapsis, the apoapsis from 0 to 1000000"},
+    {"5 circularise 0\n", "bad.events:1: 'circularise' needs nothing, or an altitude in km above 0 and up to 1000000"},
+    {"5 circularise 250 300\n", "bad.events:1: 'circularise' needs nothing, or an altitude in km above 0 and up to 1000000"},
     {"10 key J\n\n5 key K\n",
      "bad.events:3: event at 5 s comes after one at 10 s (line 1); events go in time order"},
 };
@@ -43,11 +57,12 @@ TEST(EventScript, ReadsEveryCommandInOrder) {
     kelvane::EventScript script;
     std::string error;
     ASSERT_TRUE(kelvane::ParseEvents("# start\n0 throttle 0.5\n1.5 KEY shift+j\n1.5 hold G+J 2\n2 focus Kite-Sat\n"
-                                     "3 flightmodel 0\n4 visual off\n5 save out.scn\n",
+                                     "3 flightmodel 0\n4 visual off\n5 save out.scn\n6 ascent -20.5 250\n"
+                                     "7 circularise\n8 Circularise 300\n",
                                      "ok.events", script, error))
         << error;
     const auto& e = script.events;
-    ASSERT_EQ(e.size(), 7u);
+    ASSERT_EQ(e.size(), 10u);
     EXPECT_EQ(e[0].kind, kelvane::EventKind::Throttle);
     EXPECT_EQ(e[0].level, 0.5);
     EXPECT_EQ(e[0].line, 2);
@@ -62,6 +77,12 @@ TEST(EventScript, ReadsEveryCommandInOrder) {
     EXPECT_EQ(e[4].flightModel, 0);
     EXPECT_FALSE(e[5].on);
     EXPECT_EQ(e[6].name, "out.scn");
+    EXPECT_EQ(e[7].kind, kelvane::EventKind::Ascent);
+    EXPECT_EQ(e[7].periapsisKm, -20.5);
+    EXPECT_EQ(e[7].apoapsisKm, 250);
+    EXPECT_EQ(e[8].kind, kelvane::EventKind::Circularise);
+    EXPECT_TRUE(std::isnan(e[8].apoapsisKm));  // the last ascent's apoapsis
+    EXPECT_EQ(e[9].apoapsisKm, 300);
 }
 
 TEST(KeyChord, NamesTheModulesKeysByTheirScanCodes) {

@@ -1,11 +1,14 @@
-// Missions flown end to end: the launch milestones, a save in mid-boost that
-// flies on, determinism, and failures that leave no file behind.
+// Missions flown end to end: the launch milestones and the orbit it ends on,
+// a save in mid-boost that flies on, determinism, and failures that leave no
+// file behind.
 #include "HostRun.h"
 
 #include "kelvane/physics/Planet.h"
 #include "staging/StackConstants.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,14 +45,19 @@ TEST_F(Mission, LaunchReachesEveryMilestone) {
     EXPECT_LE(*srb1 - DT - *ignition, 127 + 1e-9);
     EXPECT_EQ(r.TimeOf("Kite", "configuration 1 -> 2"), srb1);
 
-    // The tank leaves when it runs dry: its propellant burnt at maxThrust / ISP,
-    // by the pad's engines up to the booster separation, then by the tank's.
-    const double padBurn = (*srb1 - *ignition + DT) * PAD_MAIN_THRUST / ISP;
-    const double dry = *srb1 + (corvanta::TANK_PROPELLANT_MASS - padBurn) / (TANK_MAIN_THRUST / ISP);
+    // The ascent guidance cuts the main engines; the script's J takes the tank
+    // a few seconds later; the circularisation burn comes at the next apoapsis.
+    const auto cutOff = r.TimeOf("Kite", "main engine cut-off, orbit ");
     const auto tank = r.TimeOf("Kite-Tank", "created by Kite");
-    ASSERT_TRUE(tank);
-    EXPECT_NEAR(*tank, dry, 2 * DT);
+    ASSERT_TRUE(cutOff && tank);
+    EXPECT_GT(*tank, *cutOff);
+    EXPECT_LT(*tank - *cutOff, 10);
     EXPECT_EQ(r.TimeOf("Kite", "configuration 2 -> 3"), tank);
+    const auto burn = r.TimeOf("Kite", "circularisation burn starts");
+    const auto burnt = r.TimeOf("Kite", "circularisation burn ends, orbit ");
+    ASSERT_TRUE(burn && burnt);
+    EXPECT_LT(*tank, *burn);
+    EXPECT_LT(*burn, *burnt);
 
     // The doors take 62.5 s.
     const auto opening = r.TimeOf("Kite", "payload bay doors opening");
@@ -96,6 +104,81 @@ TEST_F(Mission, ARepeatWaitsForTheDelayedKeyIntervalAKeyDoesNot) {
     }
     EXPECT_NE(r.timeline.find("2.010  Kite: key K taken (held)"), std::string::npos) << r.timeline;
     EXPECT_EQ(r.TimeOf("Kite", "payload bay doors opening"), 2.01);
+}
+
+// Without a J the tank leaves when it runs dry: its propellant burnt at
+// maxThrust / ISP, by the pad's engines up to the booster separation, then by the tank's.
+TEST_F(Mission, TheTankLeavesWhenItRunsDry) {
+    auto o = Options(Sample("launch.scn"), Write("dry.events", "5 throttle 1\n"));
+    o.until = 620;
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto ignition = r.TimeOf("Kite", "configuration 0 -> 1");
+    const auto srb1 = r.TimeOf("Kite-SRB1", "created by Kite");
+    const auto tank = r.TimeOf("Kite-Tank", "created by Kite");
+    ASSERT_TRUE(ignition && srb1 && tank) << r.timeline;
+    const double padBurn = (*srb1 - *ignition + DT) * PAD_MAIN_THRUST / ISP;
+    const double dry = *srb1 + (corvanta::TANK_PROPELLANT_MASS - padBurn) / (TANK_MAIN_THRUST / ISP);
+    EXPECT_NEAR(*tank, dry, 2 * DT);
+    EXPECT_EQ(r.TimeOf("Kite", "configuration 2 -> 3"), tank);
+}
+
+// The orbit of a vessel block of a saved scenario, from its POS and VEL lines
+// and the planet's radius and GM, by the two-body formulas.
+struct Apsides {
+    double periapsisKm, apoapsisKm;
+    bool landed;
+};
+
+Apsides ApsidesOf(const std::string& scenario, const std::string& vessel) {
+    std::istringstream in(scenario);
+    std::string line;
+    bool inside = false, landed = false;
+    double p[3] = {}, v[3] = {};
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "VESSEL") {
+            std::string name;
+            words >> name;
+            inside = name == vessel;
+        }
+        if (!inside) continue;
+        if (key == "STATUS") landed = line.find("Landed") != std::string::npos;
+        if (key == "POS") words >> p[0] >> p[1] >> p[2];
+        if (key == "VEL") words >> v[0] >> v[1] >> v[2];
+        if (key == "END") break;
+    }
+    constexpr double GM = 3.986004418e14, R = 6371000;
+    const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const double h[3] = {p[1] * v[2] - p[2] * v[1], p[2] * v[0] - p[0] * v[2], p[0] * v[1] - p[1] * v[0]};
+    const double hh = h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
+    const double a = 1 / (2 / r - (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / GM);  // vis-viva
+    const double e = std::sqrt(std::max(0.0, 1 - hh / (GM * a)));
+    return {(a * (1 - e) - R) / 1000, (a * (1 + e) - R) / 1000, landed};
+}
+
+// The launch mission ends on its documented orbit: 250 km circular within
+// 5 km, the tank falling back (periapsis below 60 km), the boosters down.
+TEST_F(Mission, LaunchEndsOnACircularOrbitWithTheTankFallingAndTheBoostersDown) {
+    auto o = Options(Sample("launch.scn"), Sample("launch.events"));
+    o.savePath = PathOf("end.scn");
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string saved = Read(o.savePath);
+    const Apsides kite = ApsidesOf(saved, "Kite"), tank = ApsidesOf(saved, "Kite-Tank");
+    EXPECT_NEAR(kite.periapsisKm, 250, 5);
+    EXPECT_NEAR(kite.apoapsisKm, 250, 5);
+    EXPECT_FALSE(kite.landed);
+    EXPECT_LT(tank.periapsisKm, 60);
+    EXPECT_TRUE(ApsidesOf(saved, "Kite-SRB1").landed);
+    EXPECT_TRUE(ApsidesOf(saved, "Kite-SRB2").landed);
+    // The timeline and the summary say the same of the shuttle.
+    char orbit[64];
+    std::snprintf(orbit, sizeof orbit, "orbit %.1f x %.1f km, inclination 90.0 deg", kite.periapsisKm, kite.apoapsisKm);
+    EXPECT_NE(r.lines.back().find(std::string("Kite at ")), std::string::npos) << r.lines.back();
+    EXPECT_NE(r.lines.back().find(orbit), std::string::npos) << r.lines.back();
 }
 
 TEST_F(Mission, IgnitionWaitsForAThrottleAbove095) {

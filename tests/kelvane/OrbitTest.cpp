@@ -59,6 +59,24 @@ TEST(Orbit, ElementsOfKnownOrbits) {
     }
 }
 
+// Kepler's equation worked here: from the true anomaly to the eccentric and
+// mean anomalies, the time left to a half turn of the mean anomaly.
+TEST(Orbit, TimeToApoapsisFollowsKeplersEquation) {
+    const double rp = R + 110000, ra = R + 250000, a = (rp + ra) / 2, e = (ra - rp) / (ra + rp);
+    const double period = 2 * PI * std::sqrt(a * a * a / GM);
+    for (double nu : {0.0, 0.4, 1.3, 2.9, 3.3, 4.5, 6.0}) {
+        const Case c = Ellipse("", rp, ra, nu, 0.5);
+        const double E = 2 * std::atan2(std::sqrt(1 - e) * std::sin(nu / 2), std::sqrt(1 + e) * std::cos(nu / 2));
+        double M = E - e * std::sin(E);
+        if (M < 0) M += 2 * PI;
+        const double expected = std::fmod(PI - M + 2 * PI, 2 * PI) / (2 * PI) * period;
+        EXPECT_NEAR(kelvane::TimeToApoapsis(c.pos, c.vel), expected, 1e-6 * period) << nu;
+    }
+    const double r300 = R + 300000;
+    EXPECT_EQ(kelvane::TimeToApoapsis({r300, 0, 0}, {0, std::sqrt(GM / r300), 0}), 0);  // a circle
+    EXPECT_EQ(kelvane::TimeToApoapsis({r300, 0, 0}, {0, 2 * std::sqrt(GM / r300), 0}), INF);
+}
+
 TEST(Orbit, NothingToSayAtTheCentreOrForValuesThatAreNotFinite) {
     const double nan = std::nan("");
     for (const auto& [pos, vel] : {std::pair<VECTOR3, VECTOR3>{{0, 0, 0}, {1, 0, 0}},

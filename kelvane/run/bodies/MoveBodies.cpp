@@ -2,6 +2,7 @@
 // created later in the frame starts in the next one.
 #include "kelvane/run/Guards.h"
 
+#include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/Physics.h"
 
 namespace kelvane {
@@ -14,6 +15,28 @@ void Mission::MoveBodies() {
         if (v.body.contact == Contact::LiftedOff) timeline_.Add(t, v.Name(), "lifts off");
         if (v.body.contact == Contact::Landed)
             timeline_.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
+        if (v.body.guidance.news != GuidanceNews::None) ReportGuidance(v);
+    }
+}
+
+// What the guidance did in this step, with the orbit it left.
+void Mission::ReportGuidance(HostVessel& v) {
+    const double t = world_.simt;
+    const std::string orbit = OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel));
+    switch (v.body.guidance.news) {
+        case GuidanceNews::None: return;
+        case GuidanceNews::CutOff:
+            timeline_.Add(t, v.Name(), "main engine cut-off, " + orbit);
+            timeline_.Mark(t, "main engine cut-off", v.Name());
+            return;
+        case GuidanceNews::BurnStarts:
+            timeline_.Add(t, v.Name(), "circularisation burn starts, " + orbit);
+            timeline_.Mark(t, "circularisation", v.Name());
+            return;
+        case GuidanceNews::BurnEnds: timeline_.Add(t, v.Name(), "circularisation burn ends, " + orbit); return;
+        case GuidanceNews::NoThrust:
+            timeline_.Add(t, v.Name(), "circularisation burn ends without thrust, " + orbit);
+            return;
     }
 }
 

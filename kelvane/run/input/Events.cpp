@@ -4,6 +4,10 @@
 #include "kelvane/run/Guards.h"
 
 #include "kelvane/outputs/Outputs.h"
+#include "kelvane/physics/Guidance.h"
+#include "kelvane/physics/Orbit.h"
+
+#include <cmath>
 
 namespace kelvane {
 
@@ -76,6 +80,31 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             }
             timeline_.Add(t, "host", e.on ? "visuals on" : "visuals off");
             break;
+        case EventKind::Ascent: {
+            if (!f->plugin) {
+                timeline_.Add(t, f->Name(), "ascent guidance not started: a host body has no engines to steer");
+                break;
+            }
+            StartAscent(f->body.guidance, e.periapsisKm * 1000, e.apoapsisKm * 1000);
+            timeline_.Add(t, f->Name(),
+                          "ascent guidance to " + Fixed(e.periapsisKm, 1) + " x " + Fixed(e.apoapsisKm, 1) + " km");
+            break;
+        }
+        case EventKind::Circularise: {
+            const VESSELSTATUS& s = f->object->status;
+            const double altitude = std::isnan(e.apoapsisKm) ? CircularisationTarget(f->body.guidance, s) : e.apoapsisKm * 1000;
+            const double wait = TimeToApoapsis(s.pos, s.vel);
+            if (!f->plugin || !std::isfinite(altitude) || !std::isfinite(wait) || (s.flags & 1u)) {
+                timeline_.Add(t, f->Name(), "circularisation not armed: " +
+                                                std::string(!f->plugin ? "a host body has no engines"
+                                                                       : "no apoapsis ahead, " + OrbitText(OrbitOf(s.pos, s.vel))));
+                break;
+            }
+            StartCircularisation(f->body.guidance, altitude);
+            timeline_.Add(t, f->Name(), "circularisation at " + Fixed(altitude / 1000, 1) + " km armed, apoapsis in " +
+                                            Fixed(wait, 1) + " s");
+            break;
+        }
         case EventKind::Save: {
             // A save holds the world as the last step left it, at that step's time.
             const double now = world_.simt;

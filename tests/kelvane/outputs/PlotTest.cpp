@@ -3,6 +3,11 @@
 #include "SyntheticLaunch.h"
 #include "kelvane/outputs/Outputs.h"
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <tuple>
+
 namespace {
 
 using Plot = ScratchDir;
@@ -47,6 +52,92 @@ TEST_F(Plot, FailsNamingTheFileAndLeavesNothing) {
         EXPECT_NE(error.find(target), std::string::npos) << error;
     }
     EXPECT_EQ(Entries(), Strings{});
+}
+
+// The svg's text elements: what each says, where it starts and how big it is.
+struct SvgText {
+    std::string text;
+    double x, size;
+    std::string anchor;
+    bool level;  // not turned
+};
+
+std::string Attribute(const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    size_t at = element.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    return element.substr(at, element.find('"', at) - at);
+}
+
+std::vector<SvgText> TextsOf(const std::string& svg) {
+    std::vector<SvgText> texts;
+    for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const size_t end = svg.find("</text>", at);
+        const std::string element = svg.substr(at, end - at);
+        SvgText t;
+        // The driver writes every character as a reference: &#x4b;
+        for (size_t c = element.find("&#x"); c != std::string::npos; c = element.find("&#x", c + 1))
+            t.text += static_cast<char>(std::stoi(element.substr(c + 3, element.find(';', c) - c - 3), nullptr, 16));
+        std::istringstream m(Attribute(element, "transform").substr(7));  // matrix(a b c d e f)
+        double a = 0, b = 0, c = 0, d = 0, e = 0;
+        m >> a >> b >> c >> d >> e;
+        t.x = e;
+        t.level = b == 0 && c == 0;
+        t.size = std::stod(Attribute(element, "font-size"));
+        t.anchor = Attribute(element, "text-anchor");
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// Three shuttles of long names, eighteen bodies: every name shows whole in
+// the legend, every mark names its shuttle, each shuttle's mechanism panels
+// carry its name, and no level text runs off the page (a character taken as
+// 0.6 of the font size, wider than the sans font's average).
+TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
+    const Strings shuttles = {"Discovery-of-the-Northern-Long-Range-Fleet", "Endeavour-Second-of-Its-Name-on-Pad-39",
+                              "Atlantis#3-with-a-hash-in-its-name"};
+    const SyntheticLaunch fleet = MakeSyntheticFleet(shuttles);
+    std::string error;
+    ASSERT_TRUE(kelvane::WritePlot(PathOf("fleet.svg"), fleet.samples, fleet.marks, error)) << error;
+    const std::string svg = ReadFile(PathOf("fleet.svg"));
+    const double width = std::stod(svg.substr(svg.find("viewBox=\"0 0 ") + 13));
+    const std::vector<SvgText> texts = TextsOf(svg);
+    const auto shows = [&](const std::string& s) {
+        return std::count_if(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text == s; });
+    };
+    for (const std::string& name : shuttles) {
+        for (const char* body : {"", "-SRB1", "-SRB2", "-Tank", "-Sat", "-MMU"}) EXPECT_EQ(shows(name + body), 1) << name + body;
+        for (const char* mark : {"Ignition", "Booster separation", "Tank separation", "Payload release"})
+            EXPECT_EQ(shows(std::string(mark) + " (" + name + ")"), 1) << mark << " " << name;
+        // Its two mechanism panels (a title too long beside a long name comes short).
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text.starts_with(name + ": "); }), 2)
+            << name;
+    }
+    for (const SvgText& t : texts) {
+        if (!t.level) continue;
+        const double length = 0.6 * t.size * static_cast<double>(t.text.size());
+        const double from = t.anchor == "end" ? t.x - length : t.anchor == "middle" ? t.x - length / 2 : t.x;
+        EXPECT_GE(from, 0) << t.text;
+        EXPECT_LE(from + length, width) << t.text;
+    }
+    // Text as text, strokes joined: a small file.
+    EXPECT_LT(svg.size(), 300000u);
+    EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+    ASSERT_TRUE(kelvane::WritePlot(PathOf("fleet.png"), fleet.samples, fleet.marks, error)) << error;
+}
+
+// Colour and line style tell bodies apart well past twenty, and bodies next
+// to each other (the boosters, the payload and the crew member, who fly
+// together) differ in style as well.
+TEST(PlotLineLook, ThirtyBodiesEachHaveTheirOwnColourAndStyle) {
+    std::set<std::tuple<int, int, int, int>> seen;
+    for (size_t k = 0; k < 30; ++k) {
+        const kelvane::LineLook a = kelvane::PlotLineLook(k);
+        EXPECT_TRUE(seen.insert({a.r, a.g, a.b, a.style}).second) << k;
+        EXPECT_NE(a.style, kelvane::PlotLineLook(k + 1).style) << k;
+    }
 }
 
 }  // namespace

@@ -35,3 +35,28 @@ SyntheticLaunch MakeSyntheticLaunch() {
     }
     return launch;
 }
+
+SyntheticLaunch MakeSyntheticFleet(const std::vector<std::string>& shuttles) {
+    SyntheticLaunch fleet;
+    for (const std::string& name : shuttles) {
+        const SyntheticLaunch one = MakeSyntheticLaunch();
+        for (kelvane::TelemetrySample s : one.samples) {
+            const bool shuttle = s.body == "Kite";
+            s.body = name + s.body.substr(4);
+            s.plugin = shuttle;
+            if (shuttle)
+                s.mechanisms = {std::clamp((s.t - 600) / 62.5, 0.0, 1.0), 0, {std::clamp(s.t - 700, 0.0, 10.0)}, 0,
+                                s.t >= 700 ? 1.0 : 0.0};
+            fleet.samples.push_back(std::move(s));
+        }
+        for (kelvane::StagingMark m : one.marks) {
+            m.vessel = name;
+            fleet.marks.push_back(std::move(m));
+        }
+    }
+    std::stable_sort(fleet.samples.begin(), fleet.samples.end(),
+                     [](const kelvane::TelemetrySample& a, const kelvane::TelemetrySample& b) { return a.t < b.t; });
+    std::stable_sort(fleet.marks.begin(), fleet.marks.end(),
+                     [](const kelvane::StagingMark& a, const kelvane::StagingMark& b) { return a.t < b.t; });
+    return fleet;
+}

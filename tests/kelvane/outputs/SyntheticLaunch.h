@@ -5,6 +5,7 @@
 
 #include "kelvane/outputs/Outputs.h"
 
+#include <string>
 #include <vector>
 
 struct SyntheticLaunch {
@@ -13,3 +14,8 @@ struct SyntheticLaunch {
 };
 
 SyntheticLaunch MakeSyntheticLaunch();
+
+/// One synthetic launch per shuttle, each a plug-in vessel whose doors open
+/// and whose shoulder pitches up, its bodies named after it and its marks
+/// naming it.
+SyntheticLaunch MakeSyntheticFleet(const std::vector<std::string>& shuttles);
