@@ -382,7 +382,9 @@ TEST_F(Mission, TheSummaryNamesTheFocusAndEveryPlugInVessel) {
     o.until = 1;
     r = Run(o);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_NE(r.lines.back().find(" vessels; Kite at 300.0 km, 7729.9 m/s; "), std::string::npos) << r.lines.back();
+    EXPECT_NE(r.lines.back().find(" vessels; Kite at 300.0 km, 7729.9 m/s, orbit 300.0 x 300.0 km, inclination 90.0 deg; "),
+              std::string::npos)
+        << r.lines.back();
     EXPECT_EQ(r.lines.back().find("(focus)"), std::string::npos) << r.lines.back();
 }
 

@@ -29,7 +29,7 @@ TEST_F(Check, SaysWhatARunWouldUseAndWritesNothing) {
     EXPECT_EQ(f.status, 0) << f.err;
     EXPECT_EQ(f.err, "");
     for (const char* said : {"scenario orbit.scn: 1 vessel\n", "  Kite, class Corvanta: plug-in ",
-                             "script orbit.events: 9 events from 2 s to 47 s\n", "run: 5700 steps of 0.01 s to 57 s\n",
+                             "script orbit.events: 13 events from 2 s to 176 s\n", "run: 18600 steps of 0.01 s to 186 s\n",
                              "output out/deep/end.scn (--save): a new file out/deep/end.scn\n",
                              "output old.csv (--telemetry): replaces the file old.csv\n",
                              "kelvane check: the run can start\n"})
