@@ -99,7 +99,7 @@ struct Fault {
 // Each faulty variant, the one check it fails, how, and what the reason says.
 const Fault FAULTS[] = {
     {"Leaks", "leaks", "failed", "the heap in use grew by", "60"},
-    {"Standin", "imports", "failed", "will not load it: standin::World::Get()", "60"},
+    {"Standin", "imports", "failed", "will not load it: standin::WriteShortest(char*, double)", "60"},
     {"Reload", "round-trip", "failed", "a block loaded a second time into the same instance saves other lines", "60"},
     {"Trusting", "hostile-blocks", "crashed", "crashed with SIGABRT", "60"},
     {"Waiting", "call-order", "timed out", "did not finish within 10 s; last seen in sequence", "10"},

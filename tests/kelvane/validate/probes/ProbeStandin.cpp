@@ -1,17 +1,15 @@
-// The probe that reaches into the stand-in host for its world: it links and
-// runs beside the stand-in, and no real host provides the symbol.
+// The probe that reaches into the stand-in host for a number's text: it links
+// and runs beside the stand-in, and no real host provides the symbol.
 #define kvcInit ProbeSoundInit
 #include "Probe.cpp"
 #undef kvcInit
 
 namespace standin {
-class World {
-public:
-    static World& Get();
-};
+char* WriteShortest(char* out, double value);
 }  // namespace standin
 
 KVC_EXPORT VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel) {
-    (void)&standin::World::Get();
+    char text[32];
+    (void)standin::WriteShortest(text, 1.0);
     return ProbeSoundInit(hVessel, flightModel);
 }
