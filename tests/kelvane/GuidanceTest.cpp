@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double GM = 3.986004418e14, R = 6371000, PI = 3.141592653589793;
+constexpr double GM = 3.986004418e14, R = 6371000;
 
 struct Apsides {
     double periapsisKm, apoapsisKm;

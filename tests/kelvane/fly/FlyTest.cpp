@@ -248,7 +248,7 @@ TEST(FlyOptions, BadOptionsAreRefusedWithTheReason) {
         {"warp 2000", with([](FlyOptions& o) { o.warp = 2000; }), "--warp"},
         {"warp nan", with([](FlyOptions& o) { o.warp = std::nan(""); }), "--warp"},
         {"pause at -1", with([](FlyOptions& o) { o.pauseAt = {5, -1}; }), "--pause-at"},
-        {"pause at inf", with([](FlyOptions& o) { o.pauseAt = {INFINITY}; }), "--pause-at"},
+        {"pause at inf", with([](FlyOptions& o) { o.pauseAt = {HUGE_VAL}; }), "--pause-at"},
         {"record over the scenario", with([&](FlyOptions& o) { o.recordPath = scenario; }), "same file as the scenario"},
         {"save over the record", with([&](FlyOptions& o) { o.recordPath = o.savePath = (dir / "r").string(); }),
          "same file as --record"},
