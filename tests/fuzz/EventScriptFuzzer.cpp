@@ -66,6 +66,15 @@ void CheckEvent(const kelvane::Event& e, const std::string& text) {
             if (e.name.empty()) Fail("a focus or save without a name", text);
             break;
         case EventKind::Visual: break;
+        case EventKind::Ascent:
+            if (!std::isfinite(e.periapsisKm) || !std::isfinite(e.apoapsisKm) || !(e.periapsisKm <= e.apoapsisKm) ||
+                !(e.apoapsisKm >= 0 && e.apoapsisKm <= 1e6))
+                Fail("an ascent target out of range", text);
+            break;
+        case EventKind::Circularise:
+            if (!std::isnan(e.apoapsisKm) && !(e.apoapsisKm > 0 && e.apoapsisKm <= 1e6))
+                Fail("a circularising altitude out of range", text);
+            break;
     }
 }
 
