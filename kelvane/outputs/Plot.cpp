@@ -30,13 +30,18 @@ constexpr Device kDevices[] = {{".png", "pngcairo"}, {".svg", "svg"}};
 struct Panel {
     const char* label;
     double TelemetrySample::*field;
-    double scale;  // from the sample's SI unit to the axis unit
+    double scale;       // from the sample's SI unit to the axis unit
+    bool aboveGround;   // the axis starts at 0 and a line below it is cut off there
 };
+// The periapsis shows the orbit a body is on: the ascent's insertion, a burn
+// that raises it, a body the air brings down. Below the ground (a booster,
+// a body at rest: thousands of km below) only where it crosses 0.
 constexpr Panel kPanels[] = {
-    {"Altitude (km)", &TelemetrySample::altitude, 1e-3},
-    {"Speed (m/s)", &TelemetrySample::speed, 1.0},
-    {"Mass (t)", &TelemetrySample::mass, 1e-3},
-    {"Thrust (kN)", &TelemetrySample::thrust, 1e-3},
+    {"Altitude (km)", &TelemetrySample::altitude, 1e-3, false},
+    {"Periapsis (km)", &TelemetrySample::periapsis, 1e-3, true},
+    {"Speed (m/s)", &TelemetrySample::speed, 1.0, false},
+    {"Mass (t)", &TelemetrySample::mass, 1e-3, false},
+    {"Thrust (kN)", &TelemetrySample::thrust, 1e-3, false},
 };
 
 struct Rgb {
@@ -86,7 +91,7 @@ constexpr Mechanism kMechanisms[] = {
     {"doors", 0, [](const MechanismSample& m) { return m.door; }, 0, &kSolid, false},
     {"gear", 0, [](const MechanismSample& m) { return m.gear; }, 3, &kSolid, false},
     {"grappled", 0, [](const MechanismSample& m) { return m.grappled; }, 2, &kDashed, true},
-    {"released", 0, [](const MechanismSample& m) { return m.released; }, 1, &kDashed, true},
+    {"released", 0, [](const MechanismSample& m) { return m.released; }, 1, &kDashDotted, true},
     {"SH_P", 1, Joint<0>, 0, &kSolid, false},  {"SH_Y", 1, Joint<1>, 1, &kSolid, false},
     {"EL_P", 1, Joint<2>, 2, &kSolid, false},  {"WR_P", 1, Joint<3>, 3, &kDashed, false},
     {"WR_Y", 1, Joint<4>, 4, &kDashed, false}, {"WR_R", 1, Joint<5>, 5, &kDashed, false},
@@ -98,7 +103,7 @@ constexpr const char* kMechanismPanelTitles[][2] = {
 constexpr const char* kMechanismPanelAxes[] = {"Position", "Angle (deg)"};
 
 // Page layout in pixels, top to bottom: title, the strip of staging labels,
-// the four panels, a panel per vessel and mechanism kind that moved, the time
+// the five panels, a panel per vessel and mechanism kind that moved, the time
 // axis, then the legend of the bodies in as many columns as fit. The
 // mechanisms' keys sit to the right of their panels.
 constexpr PLINT kWidthPx = 1400;
@@ -183,18 +188,20 @@ struct Page {
     PLFLT Y(double px) const { return 1 - px / heightPx; }  // normalised from the top in pixels
 };
 
-bool Moves(const Track& track, int kind) {
-    for (const Mechanism& m : kMechanisms) {
-        if (m.panel != kind) continue;
-        double first = std::numeric_limits<double>::quiet_NaN();
-        for (const TelemetrySample* s : track.samples) {
-            const double v = m.value(s->mechanisms);
-            if (!std::isfinite(v)) continue;
-            if (std::isnan(first)) first = v;
-            if (v != first) return true;
-        }
+bool Moves(const Track& track, const Mechanism& m) {
+    double first = std::numeric_limits<double>::quiet_NaN();
+    for (const TelemetrySample* s : track.samples) {
+        const double v = m.value(s->mechanisms);
+        if (!std::isfinite(v)) continue;
+        if (std::isnan(first)) first = v;
+        if (v != first) return true;
     }
     return false;
+}
+
+bool Moves(const Track& track, int kind) {
+    return std::any_of(std::begin(kMechanisms), std::end(kMechanisms),
+                       [&](const Mechanism& m) { return m.panel == kind && Moves(track, m); });
 }
 
 // The width a legend entry takes, in pixels, at the legend's text size.
@@ -416,7 +423,10 @@ void DrawBodyPanel(const Page& page, const PanelPlace& place, bool last, const R
     const Panel& panel = kPanels[place.index];
     Range values;
     for (const Track& track : tracks)
-        for (const TelemetrySample* s : track.samples) values.Add(s->*panel.field * panel.scale);
+        for (const TelemetrySample* s : track.samples) {
+            const double v = s->*panel.field * panel.scale;
+            if (!panel.aboveGround || v >= 0) values.Add(v);
+        }
     const Range y = values.Padded(true);
     Viewport(page, place);
     plwind(time.lo, time.hi, y.lo, y.hi);
@@ -471,17 +481,13 @@ void DrawKey(const Page& page, const PanelPlace& place, const std::vector<const 
 
 void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, const Range& time, const Track& track,
                         const std::vector<StagingMark>& marks) {
+    // Only what moved: lines that stay put would lie on each other at 0.
     std::vector<const Mechanism*> shown;
     Range values;
     for (const Mechanism& m : kMechanisms) {
-        if (m.panel != place.kind) continue;
-        bool any = false;
-        for (const TelemetrySample* s : track.samples) {
-            const double v = m.value(s->mechanisms);
-            values.Add(v);
-            any = any || std::isfinite(v);
-        }
-        if (any) shown.push_back(&m);
+        if (m.panel != place.kind || !Moves(track, m)) continue;
+        for (const TelemetrySample* s : track.samples) values.Add(m.value(s->mechanisms));
+        shown.push_back(&m);
     }
     Range y = place.kind == 0 ? Range{0, 1} : values.Padded(false);
     y = y.Widened(0.08);
@@ -490,7 +496,7 @@ void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, co
     Grid();
     DrawMarks(time, y, marks);
     plwidth(kLineWidth);
-    for (const LineStyle* style : {&kSolid, &kDashed})
+    for (const LineStyle* style : {&kSolid, &kDashed, &kDashDotted})
         for (const Mechanism* m : shown) {
             if (m->style != style) continue;
             plcol0(kFirstLineColour + static_cast<PLINT>(m->colour));

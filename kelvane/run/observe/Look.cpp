@@ -13,7 +13,7 @@ void Mission::Look() {
     Observe();
     // A vessel created without a staging mark of its creator marks the plot itself.
     if (timeline_.Marks().size() == marksBefore_)
-        for (HostVessel* c : createdThisFrame_) timeline_.Mark(t, c->Name());
+        for (HostVessel* c : createdThisFrame_) timeline_.Mark(t, c->Name() + " created");
     createdThisFrame_.clear();
     if (t >= nextSample_ - Slack(dt_)) {
         Sample();

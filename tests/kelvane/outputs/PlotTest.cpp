@@ -93,7 +93,7 @@ std::vector<SvgText> TextsOf(const std::string& svg) {
 
 // Three shuttles of long names, eighteen bodies: every name shows whole in
 // the legend, every mark names its shuttle, each shuttle's mechanism panels
-// carry its name, and no level text runs off the page (a character taken as
+// carry its name and keys of what moved, and no level text runs off the page (a character taken as
 // 0.6 of the font size, wider than the sans font's average).
 TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
     const Strings shuttles = {"Discovery-of-the-Northern-Long-Range-Fleet", "Endeavour-Second-of-Its-Name-on-Pad-39",
@@ -115,6 +115,9 @@ TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text.starts_with(name + ": "); }), 2)
             << name;
     }
+    // The keys name what moved, once a shuttle; what stayed put is left out.
+    for (const char* moved : {"doors", "released", "SH_P"}) EXPECT_EQ(shows(moved), 3) << moved;
+    for (const char* still : {"gear", "grappled", "SH_Y", "WR_R"}) EXPECT_EQ(shows(still), 0) << still;
     for (const SvgText& t : texts) {
         if (!t.level) continue;
         const double length = 0.6 * t.size * static_cast<double>(t.text.size());
