@@ -105,10 +105,15 @@ constexpr const char* kMechanismPanelAxes[] = {"Position", "Angle (deg)"};
 // Page layout in pixels, top to bottom: title, the strip of staging labels,
 // the five panels, a panel per vessel and mechanism kind that moved, the time
 // axis, then the legend of the bodies in as many columns as fit. The
-// mechanisms' keys sit to the right of their panels.
+// mechanisms' keys sit to the right of their panels. A vessel whose
+// mechanisms all moved within a short part of the run (the launch's last
+// minutes) gets its panels over that part alone, with a strip of their own
+// labels above and a time axis of their own below.
 constexpr PLINT kWidthPx = 1400;
 constexpr double kTitlePx = 64, kStripRowPx = 24, kStripPadPx = 8, kPanelPx = 190, kGapPx = 12, kMechPanelPx = 170, kMechTitlePx = 30,
                  kAxisPx = 64, kLegendRowPx = 30, kLegendPadPx = 30;
+constexpr double kZoomBelow = 0.3;  // of the run's time: a shorter span of motion gets panels of its own time
+constexpr double kZoomPad = 0.1;    // of that span, either side
 constexpr PLFLT kLeft = 0.085, kRight = 0.88, kKeyLeft = 0.888;
 // Characters keep one size whatever the page's height (PLplot would scale
 // them with it): its default at 1400 x 1000 pixels, 72 pixels an inch.
@@ -164,24 +169,37 @@ struct Range {
     }
 };
 
-// One panel of the page: what it plots and where it sits (pixels from the top).
-struct PanelPlace {
-    double top, height;
-    int kind;            // -1 a body panel, else the mechanism panel kind
-    size_t index;        // the body panel, or the track
-};
-
-// A staging mark's label in the strip above the panels (page pixels).
+// A staging mark's label in a strip above panels (page pixels).
 struct PlacedLabel {
     std::string text;
     double line, start;  // x of the mark's line and of the text's left end
     int row;             // 0 nearest the panels
 };
 
+struct Strip {
+    std::vector<PlacedLabel> labels;
+    double bottom = 0;  // the top of the panel below
+    int Rows() const {
+        int rows = 1;
+        for (const PlacedLabel& l : labels) rows = std::max(rows, l.row + 1);
+        return rows;
+    }
+};
+
+// One panel of the page: what it plots and where it sits (pixels from the top).
+struct PanelPlace {
+    double top, height;
+    int kind;            // -1 a body panel, else the mechanism panel kind
+    size_t index;        // the body panel, or the track
+    Range time;          // its time axis
+    bool numbered = false;  // the time axis's numbers and name below it
+    double titleRaise = 0;  // px between its title and its top: a strip of labels
+    bool ownTime = false;   // a vessel's panels over the part of the run its mechanisms moved in
+};
+
 struct Page {
     double heightPx = 0;
-    double stripTop = 0, stripBottom = 0;
-    std::vector<PlacedLabel> labels;
+    std::vector<Strip> strips;  // the first above every panel, then one for each vessel's panels of its own time
     std::vector<PanelPlace> panels;
     double axisTop = 0, legendTop = 0;
     PLINT legendColumns = 1, legendRows = 0;
@@ -204,6 +222,27 @@ bool Moves(const Track& track, int kind) {
                        [&](const Mechanism& m) { return m.panel == kind && Moves(track, m); });
 }
 
+// The time axis of a vessel's mechanism panels: the run's, or, when all its
+// mechanisms moved within a short part of it, that part and a little more.
+Range MechanismTime(const Track& track, const Range& run) {
+    Range moved;
+    for (const Mechanism& m : kMechanisms) {
+        const TelemetrySample* before = nullptr;
+        for (const TelemetrySample* s : track.samples) {
+            const double v = m.value(s->mechanisms);
+            if (!std::isfinite(v)) continue;
+            if (before != nullptr && v != m.value(before->mechanisms)) {
+                moved.Add(before->t);
+                moved.Add(s->t);
+            }
+            before = s;
+        }
+    }
+    const double span = moved.hi - moved.lo, whole = run.hi - run.lo;
+    if (!(span > 0) || !(whole > 0) || span * (1 + 2 * kZoomPad) >= kZoomBelow * whole) return run;
+    return {std::max(run.lo, moved.lo - kZoomPad * span), std::min(run.hi, moved.hi + kZoomPad * span)};
+}
+
 // The width a legend entry takes, in pixels, at the legend's text size.
 double EntryWidthPx(const std::string& name, double charHeightPx) {
     return kLegendSamplePx + kLegendSpacingPx + static_cast<double>(name.size()) * kCharWidthPerHeight * charHeightPx;
@@ -217,14 +256,18 @@ std::string MarkLabel(const StagingMark& m, bool several) {
 // Each label beside its mark's line, right of it unless it would run past the
 // panels' right edge; a label that would cover another takes the next row up,
 // as many rows as it needs.
-std::vector<PlacedLabel> PlaceLabels(const std::vector<StagingMark>& marks, const Range& time, bool several) {
+// A vessel's own strip shows its marks and those of no vessel, without its name.
+std::vector<PlacedLabel> PlaceLabels(const std::vector<StagingMark>& marks, const Range& time, bool several,
+                                     const std::string* own = nullptr) {
     const double left = kLeft * kWidthPx, right = kRight * kWidthPx, gap = 5;
     const double charPx = kDefaultCharMm * kPxPerMm * kMarkTextSize * kCharWidthPerHeight;
     std::vector<PlacedLabel> placed;
     std::vector<double> rowEnd;
     for (const StagingMark& m : marks) {
         if (!(m.t >= time.lo && m.t <= time.hi)) continue;
-        PlacedLabel p{MarkLabel(m, several), left + (m.t - time.lo) / (time.hi - time.lo) * (right - left), 0, 0};
+        if (own != nullptr && !m.vessel.empty() && m.vessel != *own) continue;
+        PlacedLabel p{MarkLabel(m, several && own == nullptr), left + (m.t - time.lo) / (time.hi - time.lo) * (right - left),
+                      0, 0};
         const double length = static_cast<double>(p.text.size()) * charPx;
         p.start = p.line + gap + length > right ? std::max(left, p.line - gap - length) : p.line + gap;
         size_t row = 0;
@@ -240,25 +283,40 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<StagingMark>& marks, cons
 Page LayOut(const std::vector<Track>& tracks, const std::vector<StagingMark>& marks, const Range& time, bool several,
             double charHeightPx) {
     Page page;
-    page.labels = PlaceLabels(marks, time, several);
-    int rows = 1;
-    for (const PlacedLabel& l : page.labels) rows = std::max(rows, l.row + 1);
-    page.stripTop = kTitlePx;
-    page.stripBottom = kTitlePx + rows * kStripRowPx + kStripPadPx;
-    double y = page.stripBottom;
+    Strip top{PlaceLabels(marks, time, several), 0};
+    top.bottom = kTitlePx + top.Rows() * kStripRowPx + kStripPadPx;
+    page.strips.push_back(std::move(top));
+    double y = page.strips.front().bottom;
     for (size_t i = 0; i < std::size(kPanels); ++i) {
-        page.panels.push_back({y, kPanelPx, -1, i});
+        page.panels.push_back({y, kPanelPx, -1, i, time});
         y += kPanelPx + kGapPx;
     }
     for (size_t k = 0; k < tracks.size(); ++k) {
         if (!tracks[k].plugin) continue;
+        const Range own = MechanismTime(tracks[k], time);
+        bool first = true;
+        double raise = 0;
         for (int kind = 0; kind < 2; ++kind) {
             if (!Moves(tracks[k], kind)) continue;
+            const bool zoomed = own.lo != time.lo || own.hi != time.hi;
+            if (first && zoomed) {
+                // Below the panel before, its time axis; then the title and this strip.
+                page.panels.back().numbered = true;
+                y += kAxisPx - kGapPx;
+                Strip strip{PlaceLabels(marks, own, several, &tracks[k].body), 0};
+                raise = strip.Rows() * kStripRowPx + kStripPadPx;
+                strip.bottom = y + kMechTitlePx + raise;
+                y = strip.bottom - kMechTitlePx;
+                page.strips.push_back(std::move(strip));
+            }
+            first = false;
             y += kMechTitlePx;
-            page.panels.push_back({y, kMechPanelPx, kind, k});
+            page.panels.push_back({y, kMechPanelPx, kind, k, own, false, raise, zoomed});
+            raise = 0;
             y += kMechPanelPx + kGapPx;
         }
     }
+    page.panels.back().numbered = true;
     page.axisTop = y - kGapPx;
     page.legendTop = page.axisTop + kAxisPx;
     double widest = 0;
@@ -386,26 +444,28 @@ PixelScale ScaleOf(const PanelPlace& place, const Range& time, const Range& y) {
     return {(time.hi - time.lo) / ((kRight - kLeft) * kWidthPx), (y.hi - y.lo) / place.height};
 }
 
-void DrawMarks(const Range& time, const Range& y, const std::vector<StagingMark>& marks) {
+// With `own`, the panels of that vessel's own time: its marks and those of no vessel.
+void DrawMarks(const Range& time, const Range& y, const std::vector<StagingMark>& marks, const std::string* own = nullptr) {
     plcol0(kMarkColour);
     Use(kMarkLine);
     plwidth(1.0);
     std::vector<double> drawn;  // several vessels' events at one time share a line
     for (const StagingMark& m : marks) {
         if (!(m.t >= time.lo && m.t <= time.hi) || std::find(drawn.begin(), drawn.end(), m.t) != drawn.end()) continue;
+        if (own != nullptr && !m.vessel.empty() && m.vessel != *own) continue;
         drawn.push_back(m.t);
         pljoin(m.t, y.lo, m.t, y.hi);
     }
     Use(kSolid);
 }
 
-void DrawFrame(bool last, const char* label) {
+void DrawFrame(bool numbered, const char* label) {
     plcol0(kInk);
     plwidth(1.0);
     Use(kSolid);
-    plbox(last ? "bcnst" : "bcst", 0, 0, "bcnstv", 0, 0);
+    plbox(numbered ? "bcnst" : "bcst", 0, 0, "bcnstv", 0, 0);
     plmtex("l", 6.0, 0.5, 0.5, label);
-    if (last) plmtex("b", 3.0, 0.5, 0.5, "Simulation time (s)");
+    if (numbered) plmtex("b", 3.0, 0.5, 0.5, "Simulation time (s)");
 }
 
 void Grid() {
@@ -418,8 +478,9 @@ void Viewport(const Page& page, const PanelPlace& place) {
     plvpor(kLeft, kRight, page.Y(place.top + place.height), page.Y(place.top));
 }
 
-void DrawBodyPanel(const Page& page, const PanelPlace& place, bool last, const Range& time,
-                   const std::vector<Track>& tracks, const std::vector<StagingMark>& marks) {
+void DrawBodyPanel(const Page& page, const PanelPlace& place, const std::vector<Track>& tracks,
+                   const std::vector<StagingMark>& marks) {
+    const Range& time = place.time;
     const Panel& panel = kPanels[place.index];
     Range values;
     for (const Track& track : tracks)
@@ -442,7 +503,7 @@ void DrawBodyPanel(const Page& page, const PanelPlace& place, bool last, const R
             DrawLine(tracks[k].samples, [&](const TelemetrySample& s) { return s.*panel.field * panel.scale; },
                      ScaleOf(place, time, y));
         }
-    DrawFrame(last, panel.label);
+    DrawFrame(place.numbered, panel.label);
 }
 
 struct LegendEntry {
@@ -479,8 +540,9 @@ void DrawKey(const Page& page, const PanelPlace& place, const std::vector<const 
     DrawEntries(page, entries, kKeyLeft * kWidthPx, place.top + 4, 1, 0, kKeyRowPx, kKeySamplePx, kMarkTextSize);
 }
 
-void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, const Range& time, const Track& track,
+void DrawMechanismPanel(const Page& page, const PanelPlace& place, const Track& track,
                         const std::vector<StagingMark>& marks) {
+    const Range& time = place.time;
     // Only what moved: lines that stay put would lie on each other at 0.
     std::vector<const Mechanism*> shown;
     Range values;
@@ -494,7 +556,7 @@ void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, co
     Viewport(page, place);
     plwind(time.lo, time.hi, y.lo, y.hi);
     Grid();
-    DrawMarks(time, y, marks);
+    DrawMarks(time, y, marks, place.ownTime ? &track.body : nullptr);
     plwidth(kLineWidth);
     for (const LineStyle* style : {&kSolid, &kDashed, &kDashDotted})
         for (const Mechanism* m : shown) {
@@ -504,31 +566,32 @@ void DrawMechanismPanel(const Page& page, const PanelPlace& place, bool last, co
             DrawLine(track.samples, [&](const TelemetrySample& s) { return m->value(s.mechanisms); }, ScaleOf(place, time, y),
                      m->steps);
         }
-    DrawFrame(last, kMechanismPanelAxes[place.kind]);
+    DrawFrame(place.numbered, kMechanismPanelAxes[place.kind]);
     plschr(0, kTextSize);
     std::string title = track.body + ": " + kMechanismPanelTitles[place.kind][0];
     if (static_cast<double>(title.size()) * kDefaultCharMm * kPxPerMm * kTextSize * kCharWidthPerHeight >
         (kRight - kLeft) * kWidthPx)
         title = track.body + ": " + kMechanismPanelTitles[place.kind][1];
-    plmtex("t", 0.7, 0.0, 0.0, Literal(title).c_str());
+    plmtex("t", 0.7 + place.titleRaise / LegendCharHeightPx(), 0.0, 0.0, Literal(title).c_str());
     DrawKey(page, place, shown);
     plschr(0, kTextSize);
 }
 
-// The staging marks' labels in their strip, each with a dashed lead from its line.
+// The staging marks' labels in their strips, each with a dashed lead from its line.
 void DrawMarkLabels(const Page& page) {
     plvpor(0, 1, 0, 1);
     plwind(0, kWidthPx, 0, page.heightPx);
     plschr(0, kMarkTextSize);
-    for (const PlacedLabel& l : page.labels) {
-        const double y = page.heightPx - (page.stripBottom - kStripPadPx - (l.row + 0.5) * kStripRowPx);
-        plcol0(kMarkColour);
-        Use(kMarkLine);
-        pljoin(l.line, page.heightPx - page.stripBottom, l.line, y + 0.3 * kStripRowPx);
-        Use(kSolid);
-        plcol0(kInk);
-        plptex(l.start, y, 1.0, 0.0, 0.0, Literal(l.text).c_str());
-    }
+    for (const Strip& strip : page.strips)
+        for (const PlacedLabel& l : strip.labels) {
+            const double y = page.heightPx - (strip.bottom - kStripPadPx - (l.row + 0.5) * kStripRowPx);
+            plcol0(kMarkColour);
+            Use(kMarkLine);
+            pljoin(l.line, page.heightPx - strip.bottom, l.line, y + 0.3 * kStripRowPx);
+            Use(kSolid);
+            plcol0(kInk);
+            plptex(l.start, y, 1.0, 0.0, 0.0, Literal(l.text).c_str());
+        }
     plschr(0, kTextSize);
 }
 
@@ -563,7 +626,7 @@ bool SeveralPlugins(const std::vector<Track>& tracks) {
     return std::count_if(tracks.begin(), tracks.end(), [](const Track& t) { return t.plugin; }) > 1;
 }
 
-void Draw(const Page& page, const std::vector<Track>& tracks, const Range& time, const std::vector<StagingMark>& marks) {
+void Draw(const Page& page, const std::vector<Track>& tracks, const std::vector<StagingMark>& marks) {
     pladv(0);
     plsyax(7, 0);  // thrust in kN runs to five digits: no exponent label
     plcol0(kInk);
@@ -573,11 +636,10 @@ void Draw(const Page& page, const std::vector<Track>& tracks, const Range& time,
     plschr(0, kTextSize);
     for (size_t i = 0; i < page.panels.size(); ++i) {
         const PanelPlace& p = page.panels[i];
-        const bool last = i + 1 == page.panels.size();
         if (p.kind < 0)
-            DrawBodyPanel(page, p, last, time, tracks, marks);
+            DrawBodyPanel(page, p, tracks, marks);
         else
-            DrawMechanismPanel(page, p, last, time, tracks[p.index], marks);
+            DrawMechanismPanel(page, p, tracks[p.index], marks);
     }
     DrawMarkLabels(page);
     DrawLegend(page, tracks);
@@ -652,7 +714,7 @@ bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, c
         plscol0(static_cast<PLINT>(i), kPalette[i].r, kPalette[i].g, kPalette[i].b);
     plinit();
     plschr(kDefaultCharMm, kTextSize);
-    Draw(page, tracks, time, marks);
+    Draw(page, tracks, marks);
     plend1();
     plsstrm(previous);
 

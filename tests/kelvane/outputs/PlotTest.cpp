@@ -115,6 +115,12 @@ TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text.starts_with(name + ": "); }), 2)
             << name;
     }
+    // Each shuttle's mechanisms moved within 600 to 710 s of a 900 s run: its
+    // panels get that part alone, a time axis of their own and a strip of its
+    // own marks, unnamed there.
+    EXPECT_EQ(shows("Simulation time (s)"), 4);
+    for (const char* mark : {"Doors open", "Payload release", "EVA"}) EXPECT_EQ(shows(mark), 3) << mark;
+    EXPECT_EQ(shows("Ignition"), 0);
     // The keys name what moved, once a shuttle; what stayed put is left out.
     for (const char* moved : {"doors", "released", "SH_P"}) EXPECT_EQ(shows(moved), 3) << moved;
     for (const char* still : {"gear", "grappled", "SH_Y", "WR_R"}) EXPECT_EQ(shows(still), 0) << still;
