@@ -49,14 +49,14 @@ std::string Describe(int ch) {
 Mapped KeyMapper::Map(const Typed& typed) {
     Mapped m;
     if (typed.key == TermKey::Escape) {
-        shift_ = control_ = false;
+        held_.fill(false);
         m.kind = Mapped::Kind::Prefix;
         m.note = "prefixes cleared";
         return m;
     }
     for (const HostKey& h : HOST_KEYS)
         if (h.key == typed.key && (h.key != TermKey::Char || h.ch == typed.ch)) {
-            shift_ = control_ = false;
+            held_.fill(false);
             m.kind = Mapped::Kind::Host;
             m.command = h.command;
             return m;
@@ -65,25 +65,37 @@ Mapped KeyMapper::Map(const Typed& typed) {
         m.note = "that key has no command";
         return m;
     }
-    if (typed.ch == SHIFT_PREFIX || typed.ch == CONTROL_PREFIX) {
-        bool& held = typed.ch == SHIFT_PREFIX ? shift_ : control_;
-        held = !held;
-        m.kind = Mapped::Kind::Prefix;
-        m.note = shift_ || control_ ? "held for the next key (Esc drops it)" : "no key held for the next one";
-        return m;
-    }
+    for (std::size_t i = 0; i < std::size(PREFIX_KEYS); ++i)
+        if (typed.ch == PREFIX_KEYS[i].typed) {
+            held_[i] = !held_[i];
+            m.kind = Mapped::Kind::Prefix;
+            m.note = Held().empty() ? "no key held for the next one" : "held for the next key (Esc drops it)";
+            return m;
+        }
     std::string key;
     bool shift = false, control = false;
     if (!KeyOf(typed.ch, key, shift, control)) {
         m.note = Describe(typed.ch) + " stands for no key";
         return m;
     }
-    shift = shift || shift_;
-    control = control || control_;
-    shift_ = control_ = false;
+    // The Shift of a capital, or the Control of a control code, is the left
+    // one unless the right one is held already.
+    std::array<bool, std::size(PREFIX_KEYS)> down = held_;
+    down[LEFT_SHIFT] = down[LEFT_SHIFT] || (shift && !held_[RIGHT_SHIFT]);
+    down[LEFT_CONTROL] = down[LEFT_CONTROL] || (control && !held_[RIGHT_CONTROL]);
+    held_.fill(false);
     m.kind = Mapped::Kind::Module;
-    m.chord = std::string(shift ? "shift+" : "") + (control ? "ctrl+" : "") + key;
+    for (std::size_t i = 0; i < std::size(PREFIX_KEYS); ++i)
+        if (down[i]) m.chord += std::string(PREFIX_KEYS[i].chordName) + "+";
+    m.chord += key;
     return m;
+}
+
+std::string KeyMapper::Held() const {
+    std::string s;
+    for (std::size_t i = 0; i < std::size(PREFIX_KEYS); ++i)
+        if (held_[i]) s += (s.empty() ? "" : "+") + std::string(PREFIX_KEYS[i].shown);
+    return s;
 }
 
 }  // namespace kelvane::fly

@@ -1,13 +1,15 @@
 // What a terminal delivers, turned into what a keyboard host would have seen.
 // A terminal sends characters, not key states: Shift with a letter arrives as
 // the capital, Shift with a digit as the symbol above it (US layout), Control
-// with a letter as a control code, and Control with a digit or Shift with
-// Control not at all. The tables below map what can be mapped; two prefix
-// keys give the rest: '`' holds Shift and '\' holds Control for the next key,
-// so "` \ j" is Shift+Control+J and "\ 1" is Control+1. A terminal cannot tell
-// the right Shift or Control from the left: the left ones are sent.
+// with a letter as a control code, and Control with a digit, Shift with
+// Control or a right Shift or Control not at all. The tables below map what
+// can be mapped; prefix keys give the rest: '`' holds Shift and '\' holds
+// Control for the next key, so "` \ j" is Shift+Control+J and "\ 1" is
+// Control+1; '~' and '|' (the same keys with Shift) hold the right ones.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -67,25 +69,40 @@ inline constexpr ShiftedDigit SHIFTED_DIGITS[] = {
     {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {')', '0'},
 };
 
-inline constexpr char SHIFT_PREFIX = '`';
-inline constexpr char CONTROL_PREFIX = '\\';
+/// A prefix key: the modifier it holds down for the next key. Typed again
+/// before that key, it takes itself back.
+struct PrefixKey {
+    char typed;
+    std::string_view chordName;  ///< as an event-script chord names the modifier
+    std::string_view shown;      ///< as the status line shows it while it waits
+};
+/// In the order a chord names its modifiers.
+inline constexpr PrefixKey PREFIX_KEYS[] = {
+    {'`', "shift", "Shift"},
+    {'~', "rshift", "right Shift"},
+    {'\\', "ctrl", "Control"},
+    {'|', "rctrl", "right Control"},
+};
+inline constexpr std::size_t LEFT_SHIFT = 0, RIGHT_SHIFT = 1, LEFT_CONTROL = 2, RIGHT_CONTROL = 3;
 
 /// Turns typed keys into module chords and host commands; keeps the prefixes.
 class KeyMapper {
 public:
     Mapped Map(const Typed& typed);
-    bool ShiftHeld() const { return shift_; }
-    bool ControlHeld() const { return control_; }
+    /// The modifiers held for the next key ("Shift+right Control"); empty for none.
+    std::string Held() const;
 
 private:
-    bool shift_ = false;
-    bool control_ = false;
+    std::array<bool, std::size(PREFIX_KEYS)> held_{};
 };
 
 /// A terminal repeats a held key's character; it sends no release. A module
 /// key that comes again within this many seconds of wall time is taken as
-/// the same key still held, and offered as a repeat rather than a new press.
-inline constexpr double REPEAT_WINDOW = 0.5;
+/// the same key still held, and offered as a repeat rather than a new press:
+/// longer than the delay before a keyboard's first repeat (0.5 s to 0.66 s
+/// on common desktops). A second press that quick counts as held too, which
+/// the delayed-key rule then weighs by simulation time.
+inline constexpr double REPEAT_WINDOW = 0.8;
 
 class RepeatTracker {
 public:

@@ -44,6 +44,18 @@ double FrameTime(double after, double upTo, std::string& text) {
     return upTo;
 }
 
+std::string UntilText(long long frames, double dt) {
+    const double t = static_cast<double>(frames) * dt;
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, t);
+        double v = 0;
+        // As kelvane run counts the frames up to --until.
+        if (ParseNumber(buf, v) && static_cast<long long>(std::floor(v / dt + 1e-9)) == frames) return buf;
+    }
+    return standin::FormatDouble(t);
+}
+
 bool Recorder::Open(const std::string& path, const std::string& scenarioPath, std::string& error) {
     if (!out_.Open(path, error)) return false;
     Line("# A session of kelvane fly on " + scenarioPath + ": replay it with");

@@ -19,6 +19,10 @@ std::string EventText(const Event& e);
 /// names the frame ending at `upTo` in a replay. `upTo` itself when none does.
 double FrameTime(double after, double upTo, std::string& text);
 
+/// The shortest time text from which `kelvane run --until` flies exactly
+/// `frames` frames of `dt`.
+std::string UntilText(long long frames, double dt);
+
 class Recorder {
 public:
     /// Opens the temporary file beside `path` and writes the header comments.

@@ -115,13 +115,13 @@ std::vector<std::string> HelpLines() {
         "Other letters and digits reach the module too (it ignores them). Capitals",
         "are Shift+letter; ! @ # $ % ^ & * ( ) are Shift+1 .. Shift+0 (US layout);",
         "Ctrl+letter is sent as typed (the module takes no key with Control).",
-        "What a terminal cannot send, the prefixes give: ` = Shift for the next key,",
-        "\\ = Control for the next key: ` 3 is Shift+3 on any layout, \\ 1 Control+1,",
-        "` \\ j Shift+Control+J; Esc clears them. Right Shift/Control go as left ones.",
-        "A key typed again within half a second is held (the terminal's repeat);",
-        "the module takes repeats as its delayed-key rule allows.",
+        "What a terminal cannot send, prefix keys give for the next key: ` Shift,",
+        "\\ Control, ~ right Shift, | right Control (Esc drops them): ` 3 is Shift+3",
+        "on any layout, \\ 1 Control+1, ` \\ j Shift+Control+J, ~ J right Shift+J.",
+        Format("A key typed again within %g s is held (the terminal's repeat): the module", REPEAT_WINDOW),
+        "takes such repeats as its delayed-key rule allows.",
         "",
-        "                      any key closes this help",
+        "                  any key closes this help; the flight waits",
     };
 }
 

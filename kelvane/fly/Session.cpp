@@ -107,18 +107,22 @@ public:
         while (!quit_) {
             int code = 0;
             int wait = 10;
-            while (screen_.NextKey(wait, code)) {
+            while (!quit_ && screen_.NextKey(wait, code)) {
                 Key(code);
                 dirty = true;
                 wait = 0;
             }
             if (quitRequested) quit_ = true;
-            if (quit_) break;
+            if (quit_) {
+                // What was typed before the quit, a save among it, applies in one last frame.
+                if (!pending_.empty() && !Step(error)) return false;
+                break;
+            }
             const double now = WallNow();
             const double wall = now - last;
             last = now;
             behind_ = false;
-            if (!paused_ && !tooSmall_) {
+            if (!paused_ && !tooSmall_ && !help_) {  // the flight waits while the help is read
                 owed += wall * warp_;
                 const double dt = mission_.Step();
                 // At most 40 ms of frames before the screen and keys get their turn.
@@ -152,9 +156,9 @@ public:
         mission_.ReportOrbits();  // as kelvane run closes its timeline, so that a replay gives the same
         if (!o_.savePath.empty() && !outputs_.Find(o_.savePath)->Replace(mission_.SaveText(o_.savePath), error))
             return false;
-        record_.Note("ended at " + standin::FormatDouble(mission_.Time()) + " s: kelvane run " + o_.scenarioPath +
-                     " --events " + o_.recordPath + " --until " + standin::FormatDouble(mission_.Time()) +
-                     " replays it");
+        const std::string until = UntilText(mission_.Frames(), mission_.Step());
+        record_.Note("ended at " + until + " s: kelvane run " + o_.scenarioPath + " --events " + o_.recordPath +
+                     " --until " + until + " replays it");
         if (!mission_.Close(error)) return false;
         timelineStream_ << mission_.Summary() << '\n';
         // A plug-in first loaded in flight is an input too.
@@ -334,8 +338,7 @@ private:
         v.warp = warp_;
         v.paused = paused_ || tooSmall_;
         v.behind = behind_;
-        v.prefixes = std::string(keys_.ShiftHeld() ? "Shift" : "") +
-                     (keys_.ShiftHeld() && keys_.ControlHeld() ? "+" : "") + (keys_.ControlHeld() ? "Control" : "");
+        v.prefixes = keys_.Held();
         v.message = message_;
         v.timeline = &tap_.lines;
         v.help = help_;

@@ -56,6 +56,11 @@ TEST(FlyKeys, EveryModuleKeyReachesTheModuleAsItsScanCodes) {
         {{C('`'), C('3')}, {0x04, 0x2A}},            {{C('\\'), C('1')}, {0x02, 0x1D}},
         {{C('`'), C('\\'), C('j')}, {0x1D, 0x24, 0x2A}}, {{C('`'), C(10)}, {0x1D, 0x24, 0x2A}},
         {{C('\\'), C('J')}, {0x1D, 0x24, 0x2A}},
+        // The right Shift (0x36) and Control (0x9D), which a terminal never tells apart.
+        {{C('~'), C('j')}, {0x24, 0x36}},            {{C('~'), C('J')}, {0x24, 0x36}},
+        {{C('~'), C('@')}, {0x03, 0x36}},            {{C('|'), C('g')}, {0x22, 0x9D}},
+        {{C('|'), C(10)}, {0x24, 0x9D}},             {{C('~'), C('|'), C('e')}, {0x12, 0x36, 0x9D}},
+        {{C('`'), C('~'), C('5')}, {0x06, 0x2A, 0x36}},
     };
     for (const Case& c : cases) {
         Mapped last;
@@ -83,7 +88,7 @@ TEST(FlyKeys, HostKeysPrefixesAndKeysWithoutACommand) {
         {C('?'), Mapped::Kind::Host, HostCommand::Help},
         {C('q'), Mapped::Kind::Host, HostCommand::Quit},
         {C(3), Mapped::Kind::Host, HostCommand::Quit},
-        {C('~'), Mapped::Kind::Nothing, HostCommand::None},
+        {C('-'), Mapped::Kind::Nothing, HostCommand::None},
         {C(127), Mapped::Kind::Nothing, HostCommand::None},
         {{TermKey::Other, 0}, Mapped::Kind::Nothing, HostCommand::None},
     };
@@ -104,17 +109,24 @@ TEST(FlyKeys, HostKeysPrefixesAndKeysWithoutACommand) {
     map.Map(C('\\'));
     map.Map(C('\\'));
     EXPECT_EQ(map.Map(C('g')).chord, "G");
+    // The status line names what waits for the next key.
+    map.Map(C('|'));
+    map.Map(C('`'));
+    EXPECT_EQ(map.Held(), "Shift+right Control");
+    map.Map(C('1'));
+    EXPECT_EQ(map.Held(), "");
 }
 
-TEST(FlyKeys, AKeyTypedAgainWithinHalfASecondIsHeld) {
+// Longer than a desktop's delay before the first repeat (up to 0.66 s).
+TEST(FlyKeys, AKeyTypedAgainWithinTheFirstRepeatDelayIsHeld) {
     struct Case {
         const char* chord;
         double at;
         bool repeat;
     };
     const Case cases[] = {
-        {"1", 10.0, false}, {"1", 10.4, true},  {"1", 10.43, true}, {"1", 11.0, false},  // a gap of 0.57 s
-        {"1", 11.5, true},  {"shift+1", 11.6, false}, {"1", 11.7, false},                // another key between
+        {"1", 10.0, false}, {"1", 10.67, true}, {"1", 10.7, true}, {"1", 11.55, false},  // a gap of 0.85 s
+        {"1", 12.3, true},  {"shift+1", 12.4, false}, {"1", 12.5, false},                // another key between
     };
     RepeatTracker held;
     for (const Case& c : cases) EXPECT_EQ(held.IsRepeat(c.chord, c.at), c.repeat) << c.chord << " at " << c.at;
@@ -171,6 +183,21 @@ TEST(FlyRecord, FrameTimesNameTheirFrameInAReplay) {
             }
         }
     }
+}
+
+// The recording's last line names the end so that kelvane run --until flies
+// the same number of frames, in few digits.
+TEST(FlyRecord, TheEndTimeGivesTheFramesFlown) {
+    EXPECT_EQ(UntilText(201, 0.01), "2.01");
+    EXPECT_EQ(UntilText(25000, 0.01), "250");
+    EXPECT_EQ(UntilText(0, 0.01), "0");
+    for (double dt : {0.01, 0.02, 0.1, 1.0 / 3})
+        for (long long k = 1; k < 2000000; k += 9973) {
+            const std::string text = UntilText(k, dt);
+            double v = 0;
+            ASSERT_TRUE(standin::ParseDouble(text, v)) << text;
+            EXPECT_EQ(static_cast<long long>(std::floor(v / dt + 1e-9)), k) << "dt " << dt << ": " << text;
+        }
 }
 
 TEST(FlyReadouts, TheModuleLinesGiveConfigurationMechanismsAndArm) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sessions of kelvane fly on a terminal that tmux emulates, read back from its
 # screen: a short launch mission flown by keys and replayed by kelvane run to
-# the same timeline, trace and saved scenario; a plug-in that crashes; SIGTERM;
-# a terminal too small and then large again. The flight pauses itself at the
-# times given (--pause-at), and keys typed while paused apply in the next frame,
-# so what happens depends on simulation time only, never on how fast this runs.
+# the same timeline, trace and saved scenario; a plug-in that crashes; every
+# key and modifier as a plug-in receives it; SIGTERM; a terminal too small and
+# then large again. The flight pauses itself at the times given (--pause-at),
+# and keys typed while paused apply in the next frame, so what happens depends
+# on simulation time only, never on how fast this runs.
 #
 #   fly_sessions.sh KELVANE BRITTLE_PLUGIN_DIR SCENARIOS_DIR
 set -euo pipefail
@@ -51,7 +52,7 @@ start "cd flown && $kelvane fly $scenarios/launch.scn --warp 1000 --record rec.e
 wait_for "paused at 1.000 s"
 expect "Config    0 on the pad"
 expect "Throttle   0%"
-keys PPage Space                      # full throttle: ignition at 1.01 s
+keys Up Up PPage Space                # throttle up, then full: ignition at 1.01 s
 wait_for "paused at 125.000 s"
 expect "Config    1 boosters burning   burn time 124.0 s"
 keys j Space                          # the boosters go on J, near their burn-out
@@ -104,6 +105,54 @@ if "$kelvane" run "$here/brittle.scn" --modules "$brittle" --events crash.events
     fail "the recording up to the crash does not crash again"
 fi
 echo "pass  a crash in the plug-in gives the terminal back and keeps the recording, which crashes again"
+
+# --- Every key and modifier of the shuttle, as a plug-in receives it ------------
+# Typed while paused, and then q: what was typed before the quit applies in
+# one last frame. The plug-in saves the keys down in each call it had; host
+# keys (Up, Tab, ]) never reach it.
+start "$kelvane fly $here/brittle.scn --modules $brittle --pause-at 1 --save keys.scn"
+wait_for "paused at 1.000 s"
+keys g j k e 1 2 3 4 5 6 8 9 0 J E '!' '@' '#' '$' '%' '^' C-g C-j C-k \
+    '`' 3 '\' 1 '`' '\' j '~' j '|' g '~' '|' e Up Tab ']'
+wait_for "warp 2"
+keys q
+finished 0
+stop
+sed -n 's/^  KEYS //p' keys.scn > keys.got
+cat > keys.want <<'END'
+22
+24
+25
+12
+02
+03
+04
+05
+06
+07
+09
+0A
+0B
+24 2A
+12 2A
+02 2A
+03 2A
+04 2A
+05 2A
+06 2A
+07 2A
+1D 22
+1D 24
+1D 25
+04 2A
+02 1D
+1D 24 2A
+24 36
+22 9D
+12 36 9D
+END
+diff keys.want keys.got || fail "the plug-in did not receive the keys as a keyboard gives them"
+echo "pass  every key and modifier of the shuttle reaches the plug-in as its scan codes; host keys do not"
 
 # --- SIGTERM, and a terminal too small and then larger --------------------------
 start "$kelvane fly $scenarios/orbit.scn --record term.events --save term.scn"
