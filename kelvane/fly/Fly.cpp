@@ -2,6 +2,7 @@
 
 #include "kelvane/fly/Recorder.h"
 #include "kelvane/fly/Session.h"
+#include "kelvane/outputs/Cleanup.h"
 
 #include <curses.h>
 #include <term.h>
@@ -20,12 +21,22 @@ namespace kelvane::fly {
 
 namespace {
 
+constexpr int FORWARDED[] = {SIGINT, SIGTERM, SIGHUP};
+
 volatile pid_t sessionPid = 0;
+volatile std::sig_atomic_t signalsSeen = 0;
+volatile std::sig_atomic_t earlySignal = 0;  // came before the session had its id
 
 // SIGINT, SIGTERM and SIGHUP sent to this process go on to the session,
-// which ends as if q was typed.
+// which ends as if q was typed. A second one stops a session that does not
+// answer (a plug-in that hangs) at once: Ctrl-C twice.
 void Forward(int sig) {
-    if (sessionPid > 0) kill(sessionPid, sig);
+    signalsSeen = signalsSeen + 1;
+    if (sessionPid <= 0) {
+        earlySignal = sig;
+        return;
+    }
+    kill(sessionPid, signalsSeen > 1 ? SIGKILL : sig);
 }
 
 // The terminal as it was before the session: its modes, the main screen, the cursor.
@@ -87,15 +98,24 @@ int Fly(const FlyOptions& options) {
         std::cerr << "kelvane: fly needs a terminal on stdin and stdout (kelvane run flies a script without one)\n";
         return 1;
     }
+    // The outputs are reserved and named here, so that whatever ends the
+    // session's process, none is left half-written or under a temporary name.
+    cleanup::InstallSignalHandlers();
     Recorder record;
+    RunOutputs outputs;
     std::string error;
-    if (!options.recordPath.empty() && !record.Open(options.recordPath, options.scenarioPath, error)) {
+    if ((!options.recordPath.empty() && !record.Open(options.recordPath, options.scenarioPath, error)) ||
+        !outputs.Check(OutputsOf(options, false), InputsOf(options), error) || !outputs.Reserve(error)) {
         std::cerr << "kelvane: " << error << '\n';
         return 1;
     }
     termios saved{};
     tcgetattr(STDIN_FILENO, &saved);
     std::cout.flush();
+    struct sigaction forward {}, before[std::size(FORWARDED)];
+    forward.sa_handler = Forward;
+    sigemptyset(&forward.sa_mask);
+    for (std::size_t i = 0; i < std::size(FORWARDED); ++i) sigaction(FORWARDED[i], &forward, &before[i]);
     const pid_t pid = fork();
     if (pid < 0) {
         std::cerr << "kelvane: cannot start the session: " << std::strerror(errno) << '\n';
@@ -104,37 +124,40 @@ int Fly(const FlyOptions& options) {
     if (pid == 0) {
         // 3 for an error the session reported itself: a sanitizer's exit code
         // (1) or any other is the process failing, and the terminal is restored here.
-        const int code = FlySession(options, record) == 0 ? 0 : 3;
+        const int code = FlySession(options, record, outputs) == 0 ? 0 : 3;
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
-        _exit(code);  // the recording is the parent's to name
+        _exit(code);  // the recording and the outputs are the parent's to name
     }
     sessionPid = pid;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Forward);
+    if (earlySignal) kill(pid, earlySignal);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     sessionPid = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+    const bool stopped = signalsSeen > 1;
+    for (std::size_t i = 0; i < std::size(FORWARDED); ++i) sigaction(FORWARDED[i], &before[i], nullptr);
 
     if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)) {
-        const bool ok = WEXITSTATUS(status) == 0;
-        if (!record.IsOpen()) return ok ? 0 : 1;
-        if (!ok) {
+        if (WEXITSTATUS(status) == 3) return 1;  // the session said why and dropped its outputs
+        // Every output takes its name, or none does.
+        const bool recording = record.IsOpen();
+        if ((recording && !record.Close(error)) || !outputs.PublishAll(error) ||
+            (recording && !record.Publish(error))) {
             record.Abandon();
-            return 1;
-        }
-        if (!record.Commit(error)) {
             std::cerr << "kelvane: " << error << '\n';
             return 1;
         }
-        std::cout << "kelvane: the session is recorded in " << options.recordPath << '\n';
+        if (recording) std::cout << "kelvane: the session is recorded in " << options.recordPath << '\n';
         return 0;
     }
     RestoreTerminal(saved);
-    const std::string how = WIFSIGNALED(status) ? "was ended by " + SignalName(WTERMSIG(status))
-                                                : "exited with status " + std::to_string(WEXITSTATUS(status));
-    std::cerr << "kelvane: the flight " << how << " (a crash in a plug-in?)\n";
+    outputs.AbandonAll();
+    const std::string how = stopped                ? "did not answer and was stopped"
+                            : WIFSIGNALED(status) ? "was ended by " + SignalName(WTERMSIG(status))
+                                                  : "exited with status " + std::to_string(WEXITSTATUS(status));
+    std::cerr << "kelvane: the flight " << how << (stopped ? " (a plug-in that hangs?)" : " (a crash in a plug-in?)")
+              << '\n';
     if (record.IsOpen()) {
         record.Note("the flight " + how + " here");
         if (record.Commit(error))

@@ -1,7 +1,8 @@
 // kelvane fly as a whole. The session runs in a child process, so that a
-// plug-in that crashes takes only that process down: this one then gives the
-// terminal back as it found it, says what happened, and keeps the recording
-// up to the crash, which replays it.
+// plug-in that crashes or hangs takes only that process down: this one then
+// gives the terminal back as it found it, says what happened, drops the
+// outputs and keeps the recording up to there, which replays it. This
+// process reserves every output before the session and names them after it.
 #pragma once
 
 #include "kelvane/fly/FlyOptions.h"

@@ -32,6 +32,9 @@ public:
     /// A comment line ("# ...").
     void Note(const std::string& text);
     bool Commit(std::string& error) { return out_.Commit(error); }
+    /// Commit in two halves, so that other outputs can take their names between.
+    bool Close(std::string& error) { return out_.Close(error); }
+    bool Publish(std::string& error) { return out_.Publish(error); }
     void Abandon() { out_.Abandon(); }
     const std::string& Path() const { return out_.Path(); }
 

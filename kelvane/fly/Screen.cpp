@@ -3,6 +3,8 @@
 #include "kelvane/fly/KeyMap.h"
 
 #include <curses.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -145,6 +147,17 @@ void Screen::Open() {
     if (open_) return;
     initscr();
     raw();
+    // Ctrl-C stays a signal, the only one the keyboard sends: when a plug-in
+    // hangs, a second one still ends the session (Fly.cpp). Ctrl-Z and the
+    // Ctrl-\ of SIGQUIT arrive as keys, as in raw mode.
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_lflag |= ISIG;
+        modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+        modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        def_prog_mode();
+    }
     noecho();
     nonl();
     keypad(stdscr, TRUE);

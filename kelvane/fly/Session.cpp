@@ -161,8 +161,9 @@ public:
                      " --until " + until + " replays it");
         if (!mission_.Close(error)) return false;
         timelineStream_ << mission_.Summary() << '\n';
-        // A plug-in first loaded in flight is an input too.
-        if (!outputs_.CheckAgainst(PluginFiles(), error) || !outputs_.PublishAll(error)) return false;
+        // A plug-in first loaded in flight is an input too. The outputs take
+        // their names in the program that started the session.
+        if (!outputs_.CheckAgainst(PluginFiles(), error) || !outputs_.CloseAll(error)) return false;
         std::cout << mission_.Summary() << '\n';
         return true;
     }
@@ -372,12 +373,11 @@ private:
 
 void RequestQuit() { quitRequested = 1; }
 
-int FlySession(const FlyOptions& options, Recorder& record) {
+int FlySession(const FlyOptions& options, Recorder& record, RunOutputs& outputs) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
-    RunOutputs outputs;
     std::string error;
-    bool ok = outputs.Check(OutputsOf(options, false), InputsOf(options), error) && outputs.Reserve(error);
-    if (ok) {
+    bool ok = false;
+    {
         Flight flight(options, record, outputs);
         ok = flight.Load(error) && flight.Fly(error) && flight.Finish(error);
         if (!ok) flight.Abort();

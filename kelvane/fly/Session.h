@@ -10,9 +10,10 @@
 namespace kelvane::fly {
 
 /// Flies the session in this process; `record` is open when one is asked
-/// for. Returns the exit code, the error (if any) on stderr once the
-/// terminal is given back.
-int FlySession(const FlyOptions& options, Recorder& record);
+/// for, `outputs` checked and reserved. Writes and closes the outputs, which
+/// the caller renames into place. Returns the exit code, the error (if any)
+/// on stderr once the terminal is given back; the outputs dropped then.
+int FlySession(const FlyOptions& options, Recorder& record, RunOutputs& outputs);
 
 /// Asks a running session to end as if q was typed (signal-safe).
 void RequestQuit();

@@ -108,7 +108,7 @@ AtomicOutput* RunOutputs::Find(const std::string& path) {
     return nullptr;
 }
 
-bool RunOutputs::PublishAll(std::string& error) {
+bool RunOutputs::CloseAll(std::string& error) {
     for (auto& o : outputs_) {
         if (!o->file) continue;
         std::string problem;
@@ -118,6 +118,11 @@ bool RunOutputs::PublishAll(std::string& error) {
             return false;
         }
     }
+    return true;
+}
+
+bool RunOutputs::PublishAll(std::string& error) {
+    if (!CloseAll(error)) return false;
     // A save the run never reached leaves no file.
     for (auto& o : outputs_)
         if (o->file && o->request.ifWritten && !o->file->Written()) o->file->Abandon();

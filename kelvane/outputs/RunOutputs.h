@@ -47,6 +47,9 @@ public:
 
     /// The reserved file of the request with this path (null when none asked for it).
     AtomicOutput* Find(const std::string& path);
+    /// Ends writing every output (PublishAll does it first); false, with every
+    /// output dropped, when a write failed.
+    bool CloseAll(std::string& error);
     /// Renames every output into place; the first failure is reported with what was written before it.
     bool PublishAll(std::string& error);
     /// Drops every temporary file and removes the folders made for them.

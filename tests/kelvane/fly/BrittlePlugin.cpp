@@ -1,7 +1,7 @@
 // A vessel plug-in that saves the keys down in each kvcConsumeKey call it had,
 // one "KEYS" line each (scan codes in hex), so that a session test reads what
-// reached it; and that crashes when the 7 key reaches it: the terminal must
-// come back from kelvane fly all the same.
+// reached it; that crashes when the 7 key reaches it, and hangs on H: the
+// terminal must come back from kelvane fly all the same.
 #include "host/KelvaneApi.h"
 #include "host/KeyCodes.h"
 #include "host/ModuleCallbacks.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 std::vector<std::string> calls;  // the scenario's one vessel
@@ -32,6 +33,8 @@ void kvcVisualCreated(VESSEL*, VISUALHANDLE, int) {}
 void kvcVisualDestroyed(VESSEL*, VISUALHANDLE, int) {}
 int kvcConsumeKey(VESSEL*, const char* keystate) {
     if (keystate[kelvane::keys::KEY_7] & kelvane::keys::KEY_DOWN) std::raise(SIGSEGV);
+    if (keystate[kelvane::keys::KEY_H] & kelvane::keys::KEY_DOWN)
+        for (;;) pause();  // a signal's handler returns here
     std::string down;
     for (int code = 0; code < kelvane::keys::KEY_STATE_SIZE; ++code)
         if (keystate[code] & kelvane::keys::KEY_DOWN) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sessions of kelvane fly on a terminal that tmux emulates, read back from its
 # screen: a short launch mission flown by keys and replayed by kelvane run to
-# the same timeline, trace and saved scenario; a plug-in that crashes; every
-# key and modifier as a plug-in receives it; SIGTERM; a terminal too small and
-# then large again. The flight pauses itself at the times given (--pause-at),
-# and keys typed while paused apply in the next frame, so what happens depends
-# on simulation time only, never on how fast this runs.
+# the same timeline, trace and saved scenario; a plug-in that crashes or hangs;
+# every key and modifier as a plug-in receives it; SIGTERM; a terminal too
+# small and then large again. The flight pauses itself at the times given
+# (--pause-at), and keys typed while paused apply in the next frame, so what
+# happens depends on simulation time only, never on how fast this runs.
 #
 #   fly_sessions.sh KELVANE BRITTLE_PLUGIN_DIR SCENARIOS_DIR
 set -euo pipefail
@@ -93,18 +93,36 @@ done
 echo "pass  a mission flown by keys replays to the same saved scenario, timeline and trace"
 
 # --- A plug-in that crashes ----------------------------------------------------
-start "$kelvane fly $here/brittle.scn --modules $brittle --record crash.events"
+mkdir crash
+start "cd crash && $kelvane fly $here/brittle.scn --modules $brittle --record crash.events --save crash.scn \
+--trace trace.jsonl"
 wait_for "Focus     Glass (Brittle, plug-in)"
 keys 7
 finished 1
 expect "(a crash in a plug-in?)"
 expect "the recording up to there is in crash.events"
-grep -q "^[0-9.]* key 7$" crash.events || fail "the recording lost the key: $(cat crash.events)"
+grep -q "^[0-9.]* key 7$" crash/crash.events || fail "the recording lost the key: $(cat crash/crash.events)"
+[ "$(ls crash)" = crash.events ] || fail "the crash left files behind: $(ls crash)"
 stop
-if "$kelvane" run "$here/brittle.scn" --modules "$brittle" --events crash.events >/dev/null 2>&1; then
+if ("$kelvane" run "$here/brittle.scn" --modules "$brittle" --events crash/crash.events) >/dev/null 2>&1; then
     fail "the recording up to the crash does not crash again"
 fi
 echo "pass  a crash in the plug-in gives the terminal back and keeps the recording, which crashes again"
+
+# --- A plug-in that hangs: Ctrl-C twice -----------------------------------------
+mkdir hang
+start "cd hang && $kelvane fly $here/brittle.scn --modules $brittle --record hang.events --save hang.scn"
+wait_for "Focus     Glass (Brittle, plug-in)"
+keys h
+for _ in $(seq 300); do grep -qs "key H" hang/hang.events.tmp-* && break; sleep 0.1; done
+keys C-c
+sleep 0.5
+keys C-c
+finished 1
+expect "did not answer and was stopped (a plug-in that hangs?)"
+[ "$(ls hang)" = hang.events ] || fail "the stopped session left files behind: $(ls hang)"
+stop
+echo "pass  a plug-in that hangs: Ctrl-C twice gives the terminal back, keeps the recording and no other file"
 
 # --- Every key and modifier of the shuttle, as a plug-in receives it ------------
 # Typed while paused, and then q: what was typed before the quit applies in
