@@ -49,6 +49,7 @@ std::vector<std::string> ModuleLines(const HostVessel& v) {
     rec.Suppress(true);
     KvScenario scn;
     scn.file = "(screen)";
+    scn.hostLines = false;
     v.driver->Save(v.instance, scn);
     rec.Suppress(was);
     return std::move(scn.out);
@@ -67,6 +68,7 @@ void ReadModuleLines(const std::vector<std::string>& lines, Readouts& r) {
         r.joints[j].angle = First(s.Get(std::string(ARM_LIMITS[j].key)), v) ? v * DEG_PER_RAD + 0.0 : 0;
     r.grappled = s.Get("SAT_GRAPPLED") == "1";
     r.released = s.Get("SAT_JETTISONED") == "1";
+    r.moduleLines = lines;
 }
 
 Readouts ReadoutModel::Read(const Mission& mission) {

@@ -55,6 +55,7 @@ struct Readouts {
     std::array<Joint, 6> joints{};
     double stepDeg = 10;
     bool grappled = false, released = false, platform = false;
+    std::vector<std::string> moduleLines;  ///< the module's own lines, shown for a plug-in that is no shuttle
     std::vector<std::string> vessels;  ///< every vessel, the focus marked by `focusIndex`
     std::size_t focusIndex = 0;
 };
@@ -73,7 +74,8 @@ private:
     int movingJoint_ = -1;
 };
 
-/// "KEY value" lines of a plug-in vessel as its module saves them now, unrecorded.
+/// "KEY value" lines of a plug-in vessel as its module saves them now (not
+/// the host's own), unrecorded.
 std::vector<std::string> ModuleLines(const HostVessel& v);
 /// Fills the module's part of `r` from its lines.
 void ReadModuleLines(const std::vector<std::string>& lines, Readouts& r);

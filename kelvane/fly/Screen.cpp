@@ -51,7 +51,7 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     add(Format("Altitude  %-12s  Speed  %9.1f m/s   Orbit  %s x %s", Km(r.altitude).c_str(), r.speed,
                Km(r.orbit.periapsisAltitude).c_str(), Km(r.orbit.apoapsisAltitude).c_str()));
     add(Format("Mass      %9.0f kg  Thrust %9.1f kN    Throttle %3.0f%%", r.mass, r.thrust / 1000, r.throttle * 100));
-    if (r.plugin) {
+    if (r.plugin && r.config >= 0) {
         std::string boosters = r.config == 0 ? "boosters ready" : r.burning ? Format("burn time %.1f s", r.burnTime)
                                : r.config > 1 ? "boosters gone" : "";
         add(Format("Config    %d %-18s %s", r.config, std::string(ConfigText(r.config)).c_str(), boosters.c_str()));
@@ -72,8 +72,19 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
             add(s);
         }
     } else {
-        add("Config    a host body: no module state");
-        for (int i = 0; i < 4; ++i) add("");
+        // A host body has no module; another plug-in's lines are shown as it saves them.
+        std::vector<std::string> rows{r.plugin ? "Module   " : "Config    a host body: no module state"};
+        for (std::size_t i = 0; r.plugin && i < r.moduleLines.size(); ++i) {
+            const std::string item = "  " + r.moduleLines[i];
+            if (static_cast<int>(rows.back().size() + item.size()) > columns) {
+                if (rows.size() == 5) break;
+                rows.push_back("         ");
+            }
+            rows.back() += item;
+        }
+        if (r.plugin && r.moduleLines.empty()) rows.back() += "  (it saves no lines of its own)";
+        rows.resize(5);
+        for (const std::string& row : rows) add(row);
     }
     // As many vessels as fit, in creation order; the focus line names the focus anyway.
     std::string vessels = "Vessels   ";

@@ -229,6 +229,7 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     for (int i = 0; i < 100; ++i) timeline.push_back("    " + std::to_string(i) + ".000  Kite: something happened");
     View v;
     v.readouts.plugin = true;
+    v.readouts.config = 3;
     v.readouts.focus = "Kite";
     v.readouts.vessels = {"Kite", "Kite-SRB1", "Kite-SRB2", "Kite-Tank", "Kite-Sat", "Kite-MMU"};
     v.scenario = "/a/long/folder/name/launch.scn";
@@ -241,6 +242,21 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
         EXPECT_EQ(text[static_cast<std::size_t>(lines) - 3], timeline.back());
         EXPECT_NE(text.back().find("? help"), std::string::npos);
     }
+    auto lineOf = [](const std::vector<std::string>& text, const char* start) {
+        const auto it = std::find_if(text.begin(), text.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return it == text.end() ? std::string() : *it;
+    };
+    EXPECT_NE(lineOf(Layout(v, 80, 24), " ").find("1 SH_P    0.0 -2..145"), std::string::npos);
+    // A plug-in that is no shuttle shows its own lines in their place, the
+    // rest of the screen where it was.
+    View probe = v;
+    probe.readouts.config = -1;
+    probe.readouts.moduleLines = {"ANTENNA 0.25 1", std::string(60, 'x'), "LAST 1"};
+    const std::vector<std::string> text = Layout(probe, 80, 24);
+    EXPECT_EQ(text[4], "Module     ANTENNA 0.25 1");
+    EXPECT_EQ(text[5], "           " + std::string(60, 'x') + "  LAST 1");
+    EXPECT_EQ(text[9].rfind("Vessels", 0), 0u) << text[9];
+    for (const std::string& l : text) EXPECT_EQ(l.find("SH_P"), std::string::npos) << l;
     // Vessels that do not fit are counted.
     v.readouts.vessels.assign(40, "Kite-Something");
     const std::vector<std::string> crowded = Layout(v, 80, 24);
