@@ -291,31 +291,34 @@ Page LayOut(const std::vector<Track>& tracks, const std::vector<StagingMark>& ma
         page.panels.push_back({y, kPanelPx, -1, i, time});
         y += kPanelPx + kGapPx;
     }
-    for (size_t k = 0; k < tracks.size(); ++k) {
-        if (!tracks[k].plugin) continue;
-        const Range own = MechanismTime(tracks[k], time);
-        bool first = true;
-        double raise = 0;
-        for (int kind = 0; kind < 2; ++kind) {
-            if (!Moves(tracks[k], kind)) continue;
+    // The vessels' panels over the whole run first, under the body panels;
+    // then those of their own time, each group with its axis and strip.
+    for (bool ofTheirOwn : {false, true})
+        for (size_t k = 0; k < tracks.size(); ++k) {
+            if (!tracks[k].plugin) continue;
+            const Range own = MechanismTime(tracks[k], time);
             const bool zoomed = own.lo != time.lo || own.hi != time.hi;
-            if (first && zoomed) {
-                // Below the panel before, its time axis; then the title and this strip.
-                page.panels.back().numbered = true;
-                y += kAxisPx - kGapPx;
-                Strip strip{PlaceLabels(marks, own, several, &tracks[k].body), 0};
-                raise = strip.Rows() * kStripRowPx + kStripPadPx;
-                strip.bottom = y + kMechTitlePx + raise;
-                y = strip.bottom - kMechTitlePx;
-                page.strips.push_back(std::move(strip));
+            if (zoomed != ofTheirOwn) continue;
+            bool first = true;
+            for (int kind = 0; kind < 2; ++kind) {
+                if (!Moves(tracks[k], kind)) continue;
+                double raise = 0;
+                if (first && zoomed) {
+                    // Below the panel before, its time axis; then the title and this strip.
+                    page.panels.back().numbered = true;
+                    y += kAxisPx - kGapPx;
+                    Strip strip{PlaceLabels(marks, own, several, &tracks[k].body), 0};
+                    raise = strip.Rows() * kStripRowPx + kStripPadPx;
+                    strip.bottom = y + kMechTitlePx + raise;
+                    y = strip.bottom - kMechTitlePx;
+                    page.strips.push_back(std::move(strip));
+                }
+                first = false;
+                y += kMechTitlePx;
+                page.panels.push_back({y, kMechPanelPx, kind, k, own, false, raise, zoomed});
+                y += kMechPanelPx + kGapPx;
             }
-            first = false;
-            y += kMechTitlePx;
-            page.panels.push_back({y, kMechPanelPx, kind, k, own, false, raise, zoomed});
-            raise = 0;
-            y += kMechPanelPx + kGapPx;
         }
-    }
     page.panels.back().numbered = true;
     page.axisTop = y - kGapPx;
     page.legendTop = page.axisTop + kAxisPx;
