@@ -49,8 +49,9 @@ std::string SavedValue(const std::string& scenario, const std::string& key, bool
 }
 
 // The orbit mission's shuttle raises its shoulder (10 deg in 3.5 s) at 1 s,
-// then closes its doors (62.5 s) at 10 s; a save just after each sampled time
-// holds the state of that time.
+// grapples the payload at 6 s and releases it at 8 s, then closes its doors
+// (62.5 s) at 10 s; a save just after each sampled time holds the state of
+// that time.
 TEST_F(Telemetry, MechanismColumnsOfAJointMotionAndADoorStrokeAreTheSavedState) {
     struct Check {
         double t;
@@ -65,11 +66,15 @@ TEST_F(Telemetry, MechanismColumnsOfAJointMotionAndADoorStrokeAreTheSavedState) 
         {2, "sh_p_deg", "ARM_SH_P", DEG, 10 / 3.5},
         {3, "sh_p_deg", "ARM_SH_P", DEG, 20 / 3.5},
         {5, "sh_p_deg", "ARM_SH_P", DEG, 10},
+        {5, "grappled", "SAT_GRAPPLED", 1, 0},
+        {7, "grappled", "SAT_GRAPPLED", 1, 1},
+        {7, "released", "SAT_JETTISONED", 1, 0},
+        {9, "released", "SAT_JETTISONED", 1, 1},
         {20, "door", "CARGODOOR", 1, 1 - 10 / 62.5},
         {40, "door", "CARGODOOR", 1, 1 - 30 / 62.5},
         {80, "door", "CARGODOOR", 1, 0},
     };
-    std::map<double, std::string> script = {{1, "key 1"}, {10, "key K"}};
+    std::map<double, std::string> script = {{1, "key 1"}, {6, "key 8"}, {8, "key shift+J"}, {10, "key K"}};
     for (const Check& c : checks) script[c.t + 0.01] = "save " + PathOf(std::to_string(c.t) + ".scn");
     std::string events;
     for (const auto& [t, command] : script) events += std::to_string(t) + " " + command + "\n";
