@@ -107,7 +107,8 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     }
     while (static_cast<int>(out.size()) < lines - 2) add("");
     add((view.prefixes.empty() ? std::string() : "[" + view.prefixes + "] ") + view.message);
-    add("Up/Down throttle  PgUp/PgDn full/cut  [ ] warp  Space pause  Tab focus  ? help");
+    add(columns >= 100 ? "Up/Down throttle  PgUp/PgDn full/cut  [ ] warp  Space pause  Tab focus  s save  ? help  q quit"
+                       : "Up/Down/PgUp/PgDn throttle  [ ] warp  Space pause  Tab focus  ? help  q quit");
     return out;
 }
 
@@ -123,10 +124,10 @@ std::vector<std::string> HelpLines() {
         "  ! @ # $ % ^   the same joint - one step         s          save the scenario",
         "  8       grapple / let go                        ?  F1      this help",
         "  9       stow the arm                            q  Ctrl-C  quit",
-        "  0       arm step size 10, 1, 0.1 deg",
+        "  0       arm step size 10, 1, 0.1 deg            Ctrl-C x2  stop a hung flight",
         "  e       EVA crew member     E   EVA platform (arm stowed)",
-        "Other letters and digits reach the module too (it ignores them). Capitals",
-        "are Shift+letter; ! @ # $ % ^ & * ( ) are Shift+1 .. Shift+0 (US layout);",
+        "Other letters but s and q, and 7, reach the module too (it ignores them).",
+        "Capitals are Shift+letter; ! @ # $ % ^ & * ( ) are Shift+1 .. Shift+0 (US),",
         "Ctrl+letter is sent as typed (the module takes no key with Control).",
         "What a terminal cannot send, prefix keys give for the next key: ` Shift,",
         "\\ Control, ~ right Shift, | right Control (Esc drops them): ` 3 is Shift+3",

@@ -240,7 +240,7 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
         for (const std::string& l : text) EXPECT_LE(static_cast<int>(l.size()), columns) << l;
         EXPECT_NE(text[0].find("launch.scn"), std::string::npos) << text[0];
         EXPECT_EQ(text[static_cast<std::size_t>(lines) - 3], timeline.back());
-        EXPECT_NE(text.back().find("? help"), std::string::npos);
+        EXPECT_NE(text.back().find("? help  q quit"), std::string::npos);
     }
     auto lineOf = [](const std::vector<std::string>& text, const char* start) {
         const auto it = std::find_if(text.begin(), text.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
