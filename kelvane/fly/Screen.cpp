@@ -35,6 +35,27 @@ std::string Fit(std::string s, int width) {
     return s;
 }
 
+// A timeline line's text starts after its time ("   140.010  ").
+constexpr std::size_t TIMELINE_INDENT = 12;
+
+// A timeline line in rows of `width`, broken after a blank where there is one.
+std::vector<std::string> Wrap(const std::string& line, std::size_t width) {
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t indent = rows.empty() ? 0 : TIMELINE_INDENT;
+        const std::size_t room = width - indent;
+        if (line.size() - at <= room) {
+            rows.push_back(std::string(indent, ' ') + line.substr(at));
+            return rows;
+        }
+        std::size_t end = line.rfind(' ', at + room - 1);
+        end = end == std::string::npos || end <= at + room / 2 ? at + room : end + 1;
+        rows.push_back(std::string(indent, ' ') + line.substr(at, end - at));
+        at = end;
+    }
+}
+
 std::string Percent(const Mechanism& m) { return Format("%3.0f%%", m.position * 100); }
 
 }  // namespace
@@ -99,12 +120,15 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     if (shown < r.vessels.size()) vessels += (shown ? ", +" : "+") + std::to_string(r.vessels.size() - shown) + " more";
     add(vessels);
     add(std::string("Timeline ") + std::string(static_cast<std::size_t>(std::max(columns - 10, 0)), '-'));
-    const int room = lines - static_cast<int>(out.size()) - 2;
-    if (view.timeline) {
-        const int lastLines = std::min(room, static_cast<int>(view.timeline->size()));
-        for (int i = static_cast<int>(view.timeline->size()) - lastLines; i < static_cast<int>(view.timeline->size()); ++i)
-            add((*view.timeline)[static_cast<std::size_t>(i)]);
+    // The newest lines that fit, a long one wrapped under its text (past its time).
+    const std::size_t room = static_cast<std::size_t>(std::max(lines - static_cast<int>(out.size()) - 2, 0));
+    std::vector<std::string> rows;  // newest first
+    for (std::size_t i = view.timeline ? view.timeline->size() : 0; i > 0 && rows.size() < room; --i) {
+        const std::string& line = (*view.timeline)[i - 1];
+        const std::vector<std::string> wrapped = Wrap(line, static_cast<std::size_t>(columns));
+        for (auto it = wrapped.rbegin(); it != wrapped.rend() && rows.size() < room; ++it) rows.push_back(*it);
     }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) add(*it);
     while (static_cast<int>(out.size()) < lines - 2) add("");
     add((view.prefixes.empty() ? std::string() : "[" + view.prefixes + "] ") + view.message);
     add(columns >= 100 ? "Up/Down throttle  PgUp/PgDn full/cut  [ ] warp  Space pause  Tab focus  s save  ? help  q quit"

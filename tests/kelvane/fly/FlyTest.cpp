@@ -257,6 +257,18 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     EXPECT_EQ(text[5], "           " + std::string(60, 'x') + "  LAST 1");
     EXPECT_EQ(text[9].rfind("Vessels", 0), 0u) << text[9];
     for (const std::string& l : text) EXPECT_EQ(l.find("SH_P"), std::string::npos) << l;
+    // A long timeline line wraps under its text, after a blank where there is
+    // one; the oldest rows give way.
+    timeline.push_back("   140.010  Kite: " + std::string(100, 'm') + "end");
+    timeline.push_back("   141.000  Kite: visual rebuilt for its meshes: Corvanta, sts_sat, Corvanta_tank");
+    const std::vector<std::string> wrapped = Layout(v, 80, 24);
+    EXPECT_EQ(wrapped[17], "    99.000  Kite: something happened");
+    EXPECT_EQ(wrapped[18], "   140.010  Kite: " + std::string(62, 'm'));
+    EXPECT_EQ(wrapped[19], std::string(12, ' ') + std::string(38, 'm') + "end");
+    EXPECT_EQ(wrapped[20], "   141.000  Kite: visual rebuilt for its meshes: Corvanta, sts_sat, ");
+    EXPECT_EQ(wrapped[21], std::string(12, ' ') + "Corvanta_tank");
+    timeline.pop_back();
+    timeline.pop_back();
     // Vessels that do not fit are counted.
     v.readouts.vessels.assign(40, "Kite-Something");
     const std::vector<std::string> crowded = Layout(v, 80, 24);
