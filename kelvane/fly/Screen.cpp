@@ -197,7 +197,10 @@ void Screen::Open() {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    // Esc alone is told from the start of an arrow's or PgUp's sequence by
+    // the wait for what follows: long enough for a slow link, where a
+    // sequence cut in two would turn into Esc, [ (warp down) and a letter.
+    set_escdelay(200);
     curs_set(0);
     open_ = true;
 }
