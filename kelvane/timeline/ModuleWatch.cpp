@@ -57,6 +57,19 @@ std::string Move(const std::string& from, const std::string& to) {
     return a == b ? "settles at " + b + " deg" : a + " -> " + b + " deg";
 }
 
+// " SH_P 0.0 -> 10.0 deg, EL_P ..." for each joint that moved between the two blocks.
+std::string ArmMoves(const StateLines& from, const StateLines& to) {
+    std::string moved;
+    for (const ArmJoint& j : ARM_JOINTS) {
+        const std::string key(j.key);
+        const std::string& a = from.Get(key);
+        const std::string& b = to.Get(key);
+        if (a == b) continue;
+        moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Move(a, b);
+    }
+    return moved.empty() ? " no joint moved" : moved;
+}
+
 std::string Word(const std::string_view* words, int status, const std::string& raw) {
     return status >= 0 && status < 4 ? std::string(words[status]) : "in state " + raw;
 }
@@ -151,21 +164,16 @@ void ModuleWatch::Compare(const StateLines& now, int animations, double t, const
     const int gearShown0 = Whole(last_.Get("CONFIGURATION"), -1) == 3 && InMotion(gear0);
     const int gearShown1 = config_ == 3 && InMotion(gear1);
     const int arm = (animations - animations_) - (int{InMotion(door1)} - int{InMotion(door0)}) - (gearShown1 - gearShown0);
+    // A block without arm joints is another class's: its animations are its own.
+    bool hasArm = false;
+    for (const ArmJoint& j : ARM_JOINTS) hasArm = hasArm || !now.Get(std::string(j.key)).empty();
     if (arm > 0 && !armMoving_) {
         armMoving_ = true;
         armStart_ = last_;
-        timeline.Add(t, vessel, "arm motion starts");
+        timeline.Add(t, vessel, hasArm ? "arm motion starts" : "animation starts");
     } else if (arm < 0 && armMoving_) {
         armMoving_ = false;
-        std::string moved;
-        for (const ArmJoint& j : ARM_JOINTS) {
-            const std::string key(j.key);
-            const std::string& a = armStart_.Get(key);
-            const std::string& b = now.Get(key);
-            if (a == b) continue;
-            moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Move(a, b);
-        }
-        timeline.Add(t, vessel, "arm motion ends:" + (moved.empty() ? std::string(" no joint moved") : moved));
+        timeline.Add(t, vessel, hasArm ? "arm motion ends:" + ArmMoves(armStart_, now) : "animation ends");
     }
     last_ = now;
     animations_ = animations;

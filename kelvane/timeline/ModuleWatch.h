@@ -6,7 +6,8 @@
 // ignition is stamped with the time the block gives for it
 // (SRB_IGNITION_TIME, the time elapsed since). An arm motion is an animation
 // registration that neither the doors nor the gear account for; its end names
-// the joints (ARM_*) that moved.
+// the joints (ARM_*) that moved. A block without ARM_* lines is another
+// class's, whose animations merely start and end.
 #pragma once
 
 #include "kelvane/timeline/Timeline.h"

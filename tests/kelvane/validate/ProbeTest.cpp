@@ -60,6 +60,10 @@ TEST_F(Probe, TheExampleFliesInTheHeadlessHost) {
               0)
         << out;
     EXPECT_NE(out.find("Pip: loaded, class Probe (plug-in libProbe.so)"), std::string::npos) << out;
+    // The antenna's animation is the probe's own, no arm of the stack.
+    EXPECT_NE(out.find("     1.000  Pip: animation starts\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Pip: animation ends\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("arm motion"), std::string::npos) << out;
     // 8 s of swing from t = 1 s: half-way out at 5 s, out since 9 s.
     const std::string half = Slurp(dir / "probe-half.scn");
     const std::size_t at = half.find("  ANTENNA ");
