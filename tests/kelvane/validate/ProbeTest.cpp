@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,8 +33,10 @@ std::string Slurp(const fs::path& p) {
 class Probe : public ::testing::Test {
 protected:
     Probe() {
-        dir = fs::temp_directory_path() / ("kelvane-probe-test-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A variant's test is named "Fails/Leaks": one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("kelvane-probe-test-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -111,38 +114,42 @@ const Fault FAULTS[] = {
     {"Locale", "locale", "failed", "gives other bytes than in the C locale", "60"},
 };
 
-TEST_F(Probe, EachFaultyVariantFailsExactlyItsCheck) {
-    for (const Fault& f : FAULTS) {
-        SCOPED_TRACE(f.variant);
-        const std::string plugin = std::string(FAULTY_PROBES_DIR) + "/libProbe" + f.variant + ".so";
-        const std::string shaping = std::string(" --quick --seed 5 --timeout ") + f.timeout + " --failures " +
-                                    (dir / "failures").string();
-        // A sanitizer build's leak checker would fail every check of the leaking variant at its exit:
-        // the heap figures alone are to find it.
-        const std::string env = std::string(f.check) == "leaks" ? "ASAN_OPTIONS=detect_leaks=0" : "";
-        std::string out;
-        EXPECT_EQ(Kelvane("validate " + plugin + shaping + " --report report.json", out, env), 1) << out;
-        const nlohmann::json report = nlohmann::json::parse(Slurp(dir / "report.json"));
-        ASSERT_EQ(report["checks"].size(), ANY_PLUGIN_CHECKS.size()) << out;
-        std::string replay;
-        for (const nlohmann::json& c : report["checks"]) {
-            if (c["name"] != f.check) {
-                EXPECT_EQ(c["status"], "passed") << c.dump(2);
-                continue;
-            }
-            EXPECT_EQ(c["status"], f.status) << c.dump(2);
-            EXPECT_NE(c["reason"].get<std::string>().find(f.says), std::string::npos) << c.dump(2);
-            replay = c["replay"].get<std::string>();
+// One test a variant, so that ctest runs them side by side: the hanging one mostly waits.
+class FaultyVariant : public Probe, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultyVariant, FailsExactlyItsCheck) {
+    const Fault& f = GetParam();
+    const std::string plugin = std::string(FAULTY_PROBES_DIR) + "/libProbe" + f.variant + ".so";
+    const std::string shaping = std::string(" --quick --seed 5 --timeout ") + f.timeout + " --failures " +
+                                (dir / "failures").string();
+    // A sanitizer build's leak checker would fail every check of the leaking variant at its exit:
+    // the heap figures alone are to find it.
+    const std::string env = std::string(f.check) == "leaks" ? "ASAN_OPTIONS=detect_leaks=0" : "";
+    std::string out;
+    EXPECT_EQ(Kelvane("validate " + plugin + shaping + " --report report.json", out, env), 1) << out;
+    const nlohmann::json report = nlohmann::json::parse(Slurp(dir / "report.json"));
+    ASSERT_EQ(report["checks"].size(), ANY_PLUGIN_CHECKS.size()) << out;
+    std::string replay;
+    for (const nlohmann::json& c : report["checks"]) {
+        if (c["name"] != f.check) {
+            EXPECT_EQ(c["status"], "passed") << c.dump(2);
+            continue;
         }
-        ASSERT_EQ(replay.rfind("kelvane validate " + plugin + " --seed ", 0), 0u) << replay;
-        EXPECT_NE(replay.find(shaping.substr(shaping.find(" --timeout"))), std::string::npos) << replay;
-        // The replay, as printed, fails that check the same way.
-        EXPECT_EQ(Kelvane(replay.substr(std::string("kelvane ").size()) + " --report replay.json", out, env), 1) << out;
-        const nlohmann::json again = nlohmann::json::parse(Slurp(dir / "replay.json"));
-        ASSERT_EQ(again["checks"].size(), 1u) << out;
-        EXPECT_EQ(again["checks"][0]["name"], f.check);
-        EXPECT_EQ(again["checks"][0]["status"], f.status) << again.dump(2);
+        EXPECT_EQ(c["status"], f.status) << c.dump(2);
+        EXPECT_NE(c["reason"].get<std::string>().find(f.says), std::string::npos) << c.dump(2);
+        replay = c["replay"].get<std::string>();
     }
+    ASSERT_EQ(replay.rfind("kelvane validate " + plugin + " --seed ", 0), 0u) << replay;
+    EXPECT_NE(replay.find(shaping.substr(shaping.find(" --timeout"))), std::string::npos) << replay;
+    // The replay, as printed, fails that check the same way.
+    EXPECT_EQ(Kelvane(replay.substr(std::string("kelvane ").size()) + " --report replay.json", out, env), 1) << out;
+    const nlohmann::json again = nlohmann::json::parse(Slurp(dir / "replay.json"));
+    ASSERT_EQ(again["checks"].size(), 1u) << out;
+    EXPECT_EQ(again["checks"][0]["name"], f.check);
+    EXPECT_EQ(again["checks"][0]["status"], f.status) << again.dump(2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Probe, FaultyVariant, ::testing::ValuesIn(FAULTS),
+                         [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.variant); });
 
 }  // namespace
