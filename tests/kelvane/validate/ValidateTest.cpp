@@ -197,6 +197,11 @@ TEST_F(Validate, TheReportHoldsEveryCheckWithItsStatusReplayAndFiles) {
     const Output again = Kelvane(std::string(FAULTY_PLUGIN) + " --quick --seed 41 --only round-trip");
     EXPECT_EQ(again.Of("round-trip").find(folder.string() + "/"), std::string::npos) << again.Text();
     std::filesystem::remove_all(folder);
+    std::smatch other;
+    const std::string line = again.Of("round-trip");
+    ASSERT_TRUE(std::regex_search(line, other, std::regex(" (/\\S+/kelvane-validate-[0-9]+-[A-Za-z0-9]{6})/")))
+        << line;
+    std::filesystem::remove_all(other[1].str());
 }
 
 // A seed outside 0 .. 2^64-1 is refused, not wrapped; so is a timeout that is no span of time.
