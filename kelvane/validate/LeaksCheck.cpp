@@ -1,17 +1,12 @@
 // Instances that come and go leave the heap as they found it, in any build:
 // the heap in use in this child process is read before and after many
-// cycles of create, load, run, save and destroy. A sanitizer build reads
-// its allocator's own figure, the others the C library's (mallinfo2).
+// cycles of create, load, run, save and destroy.
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
+#include "kelvane/validate/HeapInUse.h"
 #include "kelvane/validate/Learnt.h"
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <cstddef>
-
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace kelvane::validate {
 
@@ -21,12 +16,6 @@ constexpr std::uint64_t SALT = 10;
 // A cycle leaking one small block grows the heap by 16 bytes or more; what a
 // sound plug-in and the host's caches settle to stays far below this.
 constexpr long long GROWTH_PER_CYCLE = 8;  // bytes
-
-long long HeapInUse() {
-    if (__sanitizer_get_current_allocated_bytes) return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<long long>(m.uordblks + m.hblkhd);
-}
 
 void Cycle(const Context& c, const Learnt& learnt, Random& r) {
     Harness h(*c.plugin.Callbacks());

@@ -101,11 +101,13 @@ struct Fault {
     const char* status;
     const char* says;
     const char* timeout;
+    bool leaks = false;  ///< found by the heap figures, so a sanitizer build's leak checker stays out
 };
 
 // Each faulty variant, the one check it fails, how, and what the reason says.
 const Fault FAULTS[] = {
-    {"Leaks", "leaks", "failed", "the heap in use grew by", "60"},
+    {"Leaks", "leaks", "failed", "the heap in use grew by", "60", true},
+    {"Hoarding", "hostile-blocks", "failed", " leaks: 8 loads grew the heap in use by", "60", true},
     {"Standin", "imports", "failed", "will not load it: standin::WriteShortest(char*, double)", "60"},
     {"Reload", "round-trip", "failed", "a block loaded a second time into the same instance saves other lines", "60"},
     {"Trusting", "hostile-blocks", "crashed", "crashed with SIGABRT", "60"},
@@ -122,9 +124,9 @@ TEST_P(FaultyVariant, FailsExactlyItsCheck) {
     const std::string plugin = std::string(FAULTY_PROBES_DIR) + "/libProbe" + f.variant + ".so";
     const std::string shaping = std::string(" --quick --seed 5 --timeout ") + f.timeout + " --failures " +
                                 (dir / "failures").string();
-    // A sanitizer build's leak checker would fail every check of the leaking variant at its exit:
-    // the heap figures alone are to find it.
-    const std::string env = std::string(f.check) == "leaks" ? "ASAN_OPTIONS=detect_leaks=0" : "";
+    // A sanitizer build's leak checker would fail the leaking variants' checks at their exit:
+    // the heap figures alone are to find them.
+    const std::string env = f.leaks ? "ASAN_OPTIONS=detect_leaks=0" : "";
     std::string out;
     EXPECT_EQ(Kelvane("validate " + plugin + shaping + " --report report.json", out, env), 1) << out;
     const nlohmann::json report = nlohmann::json::parse(Slurp(dir / "report.json"));
