@@ -83,6 +83,7 @@ std::string LeakOfLoads(const Context& c, const Lines& saved, const HostileBlock
     LoadTimes(c, saved, 1);
     const long long most = GROWTH_PER_LOAD * LEAK_LOADS;
     long long damaged[2] = {}, sound[2] = {};
+    // The second half only confirms what the first one found.
     for (int half = 0; half < 2; ++half) {
         const long long start = HeapInUse();
         LoadTimes(c, b.lines, LEAK_LOADS);
@@ -90,8 +91,8 @@ std::string LeakOfLoads(const Context& c, const Lines& saved, const HostileBlock
         LoadTimes(c, saved, LEAK_LOADS);
         damaged[half] = middle - start;
         sound[half] = HeapInUse() - middle;
+        if (damaged[half] <= most || sound[half] > most) return {};
     }
-    if (damaged[0] <= most || damaged[1] <= most || sound[0] > most || sound[1] > most) return {};
     return "loading " + b.what + " leaks: " + std::to_string(LEAK_LOADS) + " loads grew the heap in use by " +
            std::to_string(damaged[0]) + " bytes, then by " + std::to_string(damaged[1]) + ", as many of a block it "
            "saved by " + std::to_string(sound[0]) + " and " + std::to_string(sound[1]);
@@ -126,7 +127,7 @@ Outcome CheckHostileBlocks(const Context& c) {
                          " random blocks on " + std::to_string(learnt.Keys().size()) +
                          (learnt.Keys().size() == 1 ? " key" : " keys") +
                          " the plug-in saves, each alone and after blocks it saved; each crafted one loaded " +
-                         std::to_string(2 * LEAK_LOADS + 1) + " times more, growing the heap in use no more "
+                         std::to_string(LEAK_LOADS + 1) + " times more, growing the heap in use no more "
                          "than a block it saved");
 }
 
