@@ -3,6 +3,7 @@
 #include "kelvane/cli/Subcommand.h"
 
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     CLI::App app{"kelvane: a headless Kelvane host. It loads vessel plug-ins by class, reads a scenario, steps the "
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     for (const kelvane::cli::Subcommand& s : kelvane::cli::Subcommands()) {
         CLI::App* sub = app.add_subcommand(s.name, s.description);
         chosen.emplace_back(sub, s.setup(*sub));
+    }
+    // A word where the command goes that names none ("kelvane rnu") is said so, not "a subcommand is required".
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const kelvane::cli::Subcommand& s : kelvane::cli::Subcommands()) known = known || s.name == argv[1];
+        if (!known) return kelvane::cli::Fail("unknown command '" + std::string(argv[1]) + "' (kelvane --help)");
     }
     try {
         app.parse(argc, argv);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 using standin::ScenarioRef;
@@ -127,6 +128,49 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
     RECORD("SaveDefaultState", GetHandle(), Value{}, ScenarioRef{scn});
 }
 
+namespace {
+
+constexpr double FINITE_ONLY = std::numeric_limits<double>::infinity();
+
+constexpr standin::HostVectorLine HOST_VECTOR_LINES[] = {
+    {"POS", 1e12, "1e12", "m"},
+    {"VEL", 3e8, "3e8", "m/s"},
+    {"ORIENT", FINITE_ONLY, "", "rad"},
+    {"ANGVEL", 1e3, "1e3", "rad/s"},
+};
+
+bool WithinBound(const VECTOR3& v, const standin::HostVectorLine& line) {
+    for (double x : {v.x, v.y, v.z})
+        if (!std::isfinite(x) || std::fabs(x) > line.bound) return false;
+    return true;
+}
+
+const standin::HostVectorLine& VectorLineOf(const std::string& key) {
+    for (const standin::HostVectorLine& l : HOST_VECTOR_LINES)
+        if (key == l.key) return l;
+    return HOST_VECTOR_LINES[2];
+}
+
+}  // namespace
+
+namespace standin {
+
+const HostVectorLine* VectorOutOfBounds(const VESSELSTATUS& s) {
+    const VECTOR3* of[] = {&s.pos, &s.vel, &s.orient, &s.angvel};  // in the table's order
+    for (std::size_t i = 0; i < std::size(HOST_VECTOR_LINES); ++i)
+        if (!WithinBound(*of[i], HOST_VECTOR_LINES[i])) return &HOST_VECTOR_LINES[i];
+    return nullptr;
+}
+
+std::string VectorLineRule(const HostVectorLine& line) {
+    std::string rule = std::string("'") + line.key + "' needs three finite numbers";
+    if (line.bound != FINITE_ONLY)
+        rule += std::string(", each from -") + line.boundText + " to " + line.boundText + " " + line.unit;
+    return rule;
+}
+
+}  // namespace standin
+
 void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
     RECORD("ParseScenarioLine", GetHandle(), Value{}, std::string(line ? line : ""));
     if (!line || !status) return;
@@ -140,12 +184,13 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
         if (scn) scn->seen |= bit;
     };
     double v[3];
-    // Numbers that are not finite, and levels outside 0..1, are refused: the
-    // host would carry them into its physics (a run ending "at nan km").
+    // Numbers that are not finite, vectors beyond their line's bound, and
+    // levels outside 0..1 are refused: the host would carry them into its
+    // physics, where the square of 1e300 is already infinite (a run ending "at nan km").
     auto vec = [&](VECTOR3& target, unsigned bit) {
         if (!ReadNumbers(in, v, 3)) return Fail("'" + key + "' needs three numbers");
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]))
-            return Fail("'" + key + "' needs three finite numbers");
+        const standin::HostVectorLine& rule = VectorLineOf(key);
+        if (!WithinBound({v[0], v[1], v[2]}, rule)) return Fail(standin::VectorLineRule(rule));
         target = {v[0], v[1], v[2]};
         seen(bit);
     };

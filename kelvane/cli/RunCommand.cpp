@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -40,8 +41,10 @@ saved scenario, byte for byte, on every run. The file formats are in the README.
 
 struct RunArgs {
     kelvane::RunOptions options;
-    double until = -1;
-    double step = -1;
+    double until = 0;
+    double step = 0;
+    CLI::Option* untilGiven = nullptr;  ///< counts whether --until was given at all
+    CLI::Option* stepGiven = nullptr;
     bool noProgress = false;
 };
 
@@ -50,9 +53,11 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
     kelvane::RunOptions& o = args.options;
     sub.add_option("scenario", o.scenarioPath, "Scenario file to load")->required();
     sub.add_option("--events", o.eventsPath, "Event script: '<time> <command> [args]' lines");
-    sub.add_option("--until", args.until, "End the run at this simulation time (s); default: 10 s after the last "
+    args.untilGiven = sub.add_option("--until", args.until, "End the run at this simulation time (s); default: 10 s after the last "
                                           "event, or 60 s without a script");
-    sub.add_option("--step", args.step, "Step length (s); default: the scenario's STEP (0.01 without one)");
+    args.stepGiven = sub.add_option("--step", args.step,
+                                    "Step length (s), above 0 and at most 1e6; default: the scenario's STEP (0.01 "
+                                    "without one)");
     sub.add_option("--modules", o.moduleFolders,
                    "Also look for plug-ins in DIR, before <program folder>/../modules (repeatable)")
         ->type_name("DIR")
@@ -68,12 +73,15 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
 // The options as RunMission takes them; false with the problem.
 bool Options(const RunArgs& args, kelvane::RunOptions& options, std::string& problem) {
     options = args.options;
-    if (args.until >= 0) options.until = args.until;
-    else if (args.until != -1) {
-        problem = "--until: the end time must be 0 s or more";
-        return false;
+    if (args.untilGiven->count() > 0) options.until = args.until;
+    if (args.stepGiven->count() > 0) options.step = args.step;
+    for (const std::string& folder : options.moduleFolders) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            problem = "--modules " + folder + ": no such folder";
+            return false;
+        }
     }
-    if (args.step != -1) options.step = args.step;
     options.progress = !args.noProgress && isatty(STDERR_FILENO) != 0;
     options.warnings = &std::cerr;
     return true;

@@ -20,7 +20,7 @@ Registrar::Registrar(std::string name, std::string description, Setup setup) {
 
 int Fail(const std::string& problem) {
     // Whatever a message echoes, it stays one line with no control bytes.
-    std::cerr << "kelvane: " << standin::Echo(problem, std::string::npos) << '\n';
+    std::cerr << "kelvane: " << standin::EchoMessage(problem) << '\n';
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "kelvane/fly/Recorder.h"
 #include "kelvane/fly/Session.h"
 #include "kelvane/outputs/Cleanup.h"
+#include "standin/Echo.h"
 
 #include <curses.h>
 #include <term.h>
@@ -91,7 +92,7 @@ std::string CheckOptions(const FlyOptions& o) {
 int Fly(const FlyOptions& options) {
     const std::string problem = CheckOptions(options);
     if (!problem.empty()) {
-        std::cerr << "kelvane: " << problem << '\n';
+        std::cerr << "kelvane: " << standin::EchoMessage(problem) << '\n';
         return 1;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -106,7 +107,7 @@ int Fly(const FlyOptions& options) {
     std::string error;
     if ((!options.recordPath.empty() && !record.Open(options.recordPath, options.scenarioPath, error)) ||
         !outputs.Check(OutputsOf(options, false), InputsOf(options), error) || !outputs.Reserve(error)) {
-        std::cerr << "kelvane: " << error << '\n';
+        std::cerr << "kelvane: " << standin::EchoMessage(error) << '\n';
         return 1;
     }
     termios saved{};
@@ -145,7 +146,7 @@ int Fly(const FlyOptions& options) {
         if ((recording && !record.Close(error)) || !outputs.PublishAll(error) ||
             (recording && !record.Publish(error))) {
             record.Abandon();
-            std::cerr << "kelvane: " << error << '\n';
+            std::cerr << "kelvane: " << standin::EchoMessage(error) << '\n';
             return 1;
         }
         if (recording) std::cout << "kelvane: the session is recorded in " << options.recordPath << '\n';
@@ -163,7 +164,7 @@ int Fly(const FlyOptions& options) {
         if (record.Commit(error))
             std::cerr << "kelvane: the recording up to there is in " << options.recordPath << '\n';
         else
-            std::cerr << "kelvane: " << error << '\n';
+            std::cerr << "kelvane: " << standin::EchoMessage(error) << '\n';
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "kelvane/fly/Screen.h"
 #include "kelvane/run/Mission.h"
 #include "host/KeyCodes.h"
+#include "standin/Echo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -384,7 +385,7 @@ int FlySession(const FlyOptions& options, Recorder& record, RunOutputs& outputs)
     }
     if (!ok) {
         outputs.AbandonAll();
-        std::cerr << "kelvane: " << error << '\n';
+        std::cerr << "kelvane: " << standin::EchoMessage(error) << '\n';
         return 1;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "kelvane/run/bodies/BodyClasses.h"
 #include "kelvane/run/bodies/HostBodies.h"
 #include "standin/Echo.h"
+#include "standin/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,7 +181,7 @@ void Mission::OnCreate(VESSELHANDLE h) {
     if (current_) current_->touched = true;
     createdThisFrame_.push_back(&v);
     v.fresh = true;
-    WarnOfClass(v, "", current_ ? " created by " + current_->Name() : std::string(" created"));
+    WarnOfClass(v, "", current_ ? " created by " + standin::Echo(current_->Name()) : std::string(" created"));
     std::string text = "created";
     if (current_) text += " by " + current_->Name();
     text += ", class " + v.object->className + (v.plugin ? " (plug-in)" : " (host body)");
@@ -192,9 +193,13 @@ void Mission::OnCreate(VESSELHANDLE h) {
 
 void Mission::WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how) {
     if (!warnings_ || v.plugin || !FindBodyClass(v.object->className).name.empty()) return;
-    *warnings_ << "kelvane: warning: " << where << "class '" << standin::Echo(v.object->className)
-               << "' has no plug-in and is no body class of the host: '" << standin::Echo(v.Name()) << "'" << how
-               << " flies as a " << FindBodyClass(v.object->className).emptyMass << " kg host body\n";
+    Warn(warnings_, where + "class '" + standin::Echo(v.object->className) +
+                        "' has no plug-in and is no body class of the host: '" + standin::Echo(v.Name()) + "'" + how +
+                        " flies as a " + standin::FormatDouble(FindBodyClass(v.object->className).emptyMass) + " kg host body");
+}
+
+void Warn(std::ostream* warnings, const std::string& text) {
+    if (warnings) *warnings << "kelvane: warning: " << standin::EchoMessage(text) << '\n';
 }
 
 void Mission::StartFrame() {
@@ -213,6 +218,8 @@ bool Mission::Frame(std::string& error) {
     OfferHeldKeys();
     MoveBodies();
     if (!StepModules(error)) return false;
+    // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
+    if (!StatesStayInBounds(error)) return false;
     RebuildVisuals();
     Animate();
     Look();
@@ -272,7 +279,8 @@ bool Mission::Close(std::string& error) {
 
 std::string Mission::Summary() const {
     std::string s = "kelvane: " + Fixed(Time(), 3) + " s flown in " + std::to_string(frame_) + " steps of " +
-                    standin::FormatDouble(dt_) + " s, " + std::to_string(vessels_.size()) + " vessels";
+                    standin::FormatDouble(dt_) + " s, " + std::to_string(vessels_.size()) +
+                    (vessels_.size() == 1 ? " vessel" : " vessels");
     // The focus vessel, then every plug-in vessel besides it (the first few of many).
     constexpr std::size_t kNamed = 4;
     std::vector<const HostVessel*> named;
@@ -290,7 +298,7 @@ std::string Mission::Summary() const {
              Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.status.vel), 1) + " m/s";
         if (focus && !(o.status.flags & 1u)) s += ", " + OrbitText(OrbitOf(o.status.pos, o.status.vel));
     }
-    if (more > 0) s += "; " + std::to_string(more) + " more plug-in vessels";
+    if (more > 0) s += "; " + std::to_string(more) + (more == 1 ? " more plug-in vessel" : " more plug-in vessels");
     s += "; " + std::to_string(timeline_.Lines()) + " timeline lines";
     if (traceLines_ > 0) s += ", " + std::to_string(traceLines_) + " calls traced";
     return s;

@@ -122,6 +122,7 @@ private:
     bool ApplyDueEvents(std::string& error);   // input/Events.cpp
     void OfferHeldKeys();                      // input/Keys.cpp
     void MoveBodies();                         // bodies/MoveBodies.cpp
+    bool StatesStayInBounds(std::string& error) const;  // bodies/MoveBodies.cpp
     void ReportGuidance(HostVessel& v);        // bodies/MoveBodies.cpp
     bool StepModules(std::string& error);      // modules/Steps.cpp
     void RebuildVisuals();                     // modules/Visuals.cpp
@@ -183,6 +184,9 @@ private:
     void WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how);
     long long traceLines_ = 0;
 };
+
+/// One line "kelvane: warning: <text>" on `warnings` (null: none), as readable as an error.
+void Warn(std::ostream* warnings, const std::string& text);
 
 /// `kelvane run` as a whole: load, fly, write what was asked; false with the error.
 bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& error);

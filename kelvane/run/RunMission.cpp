@@ -27,8 +27,8 @@ struct Plan {
 bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     if (!ReadScenarioFile(options.scenarioPath, plan.file, error)) return false;
     if (!options.eventsPath.empty() && !ReadEventFile(options.eventsPath, plan.script, error)) return false;
-    if (options.step && !(*options.step > 0 && std::isfinite(*options.step))) {
-        error = "--step: the step length must be above 0 s";
+    if (options.step && !(*options.step > 0 && *options.step <= MAX_STEP_SECONDS)) {
+        error = "--step: the step length must be above 0 s and at most 1e6 s";
         return false;
     }
     if (options.until && !(*options.until >= 0 && std::isfinite(*options.until))) {
@@ -86,10 +86,6 @@ std::vector<InputFile> PluginFiles(const Mission& mission) {
     for (const auto& v : mission.Vessels())
         if (v->plugin) files.push_back({"the plug-in of class " + v->plugin->className, v->plugin->path});
     return files;
-}
-
-void Warn(std::ostream* warnings, const std::string& text) {
-    if (warnings) *warnings << "kelvane: warning: " << text << '\n';
 }
 
 // Events the run never reaches: the user most likely meant them to apply.

@@ -57,8 +57,8 @@ bool ParseSetting(const std::vector<std::string>& words, ScenarioFile& out, int 
     ScenarioSettings& s = out.settings;
     if (key == "STEP") {
         double v = 0;
-        if (words.size() != 2 || !ParseNumber(words[1], v) || !(v > 0) || v > 1e6) {
-            problem = "'STEP' needs one step length in seconds, above 0";
+        if (words.size() != 2 || !ParseNumber(words[1], v) || !(v > 0) || v > MAX_STEP_SECONDS) {
+            problem = "'STEP' needs one step length in seconds, above 0 and at most 1e6";
             return false;
         }
         s.step = v;

@@ -11,6 +11,10 @@
 
 namespace kelvane {
 
+/// The longest step a run may take (s), from `STEP` or `--step`: a host
+/// that moves its bodies by Euler steps has long lost them before this.
+inline constexpr double MAX_STEP_SECONDS = 1e6;
+
 struct ScenarioSettings {
     double step = 0.01;      ///< s
     int flightModel = 1;

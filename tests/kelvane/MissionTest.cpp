@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -290,6 +291,29 @@ TEST_F(Mission, VesselsOfOneClassShareThePlugInWithAnInstanceEach) {
     EXPECT_LT(v[2]->object->status.pos.z, 7000000);  // falls
 }
 
+// A state beyond what a scenario may hold (a module's DefSetState, physics
+// overrun) stops the run at that step, before any file could hold it.
+TEST_F(Mission, AStateBeyondWhatAScenarioMayHoldStopsTheRun) {
+    const std::string one = Write("one.scn", "VESSEL Sat sts_sat\n  STATUS Flying\n  POS 0 0 7000000\nEND\n");
+    kelvane::ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(kelvane::ReadScenarioFile(one, file, error)) << error;
+    kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+    ASSERT_TRUE(m.Load(file, 0.5, error)) << error;
+    ASSERT_TRUE(m.RunUntil(1, nullptr, error)) << error;
+    m.Vessels()[0]->object->status.angvel.y = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(m.RunUntil(2, nullptr, error));
+    EXPECT_EQ(error, "at 1.500 s the state of 'Sat' left what a scenario may hold ('ANGVEL' needs three finite "
+                     "numbers, each from -1e3 to 1e3 rad/s); the run stops before a file holds it");
+    // A body 10,000 km short of 1e12 m at 1e8 m/s: the next step of 0.5 s takes it past.
+    m.Vessels()[0]->object->status.angvel.y = 0;
+    m.Vessels()[0]->object->status.pos = {0, 0, 1e12 - 1e7};
+    m.Vessels()[0]->object->status.vel = {0, 0, 1e8};
+    EXPECT_FALSE(m.RunUntil(3, nullptr, error));
+    EXPECT_EQ(error, "at 2.000 s the state of 'Sat' left what a scenario may hold ('POS' needs three finite "
+                     "numbers, each from -1e12 to 1e12 m); the run stops before a file holds it");
+}
+
 // A run that fails leaves none of its output files behind, not even a temporary one.
 TEST_F(Mission, AFailedRunLeavesNoOutputFile) {
     auto o = Options(Sample("orbit.scn"), Write("fail.events", "1 key K\n3 focus Nobody\n"));
@@ -382,7 +406,7 @@ TEST_F(Mission, TheSummaryNamesTheFocusAndEveryPlugInVessel) {
     o.until = 1;
     r = Run(o);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_NE(r.lines.back().find(" vessels; Kite at 300.0 km, 7729.9 m/s, orbit 300.0 x 300.0 km, inclination 90.0 deg; "),
+    EXPECT_NE(r.lines.back().find(", 1 vessel; Kite at 300.0 km, 7729.9 m/s, orbit 300.0 x 300.0 km, inclination 90.0 deg; "),
               std::string::npos)
         << r.lines.back();
     EXPECT_EQ(r.lines.back().find("(focus)"), std::string::npos) << r.lines.back();

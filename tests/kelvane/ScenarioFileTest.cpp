@@ -13,8 +13,10 @@ struct BadScenario {
 
 constexpr BadScenario BAD_SCENARIOS[] = {
     {"unknown setting", "WIND 5\n", "bad.scn:1: unknown setting 'WIND'"},
-    {"step not a number", "# step\nSTEP fast\n", "bad.scn:2: 'STEP' needs one step length in seconds, above 0"},
-    {"step of zero", "STEP 0\n", "bad.scn:1: 'STEP' needs one step length in seconds, above 0"},
+    {"step not a number", "# step\nSTEP fast\n",
+     "bad.scn:2: 'STEP' needs one step length in seconds, above 0 and at most 1e6"},
+    {"step of zero", "STEP 0\n", "bad.scn:1: 'STEP' needs one step length in seconds, above 0 and at most 1e6"},
+    {"step too long", "STEP 2e6\n", "bad.scn:1: 'STEP' needs one step length in seconds, above 0 and at most 1e6"},
     {"flight model below 0", "FLIGHTMODEL -1\n", "bad.scn:1: 'FLIGHTMODEL' needs a whole number, 0 or more"},
     {"visual neither on nor off", "VISUAL maybe\n", "bad.scn:1: 'VISUAL' is on or off"},
     {"vessel without class", "VESSEL Kite\nEND\n", "bad.scn:1: 'VESSEL' needs a name and a class"},

@@ -4,6 +4,7 @@
 
 #include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/Physics.h"
+#include "standin/Echo.h"
 
 namespace kelvane {
 
@@ -17,6 +18,18 @@ void Mission::MoveBodies() {
             timeline_.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
         if (v.body.guidance.news != GuidanceNews::None) ReportGuidance(v);
     }
+}
+
+bool Mission::StatesStayInBounds(std::string& error) const {
+    for (const auto& p : vessels_) {
+        const standin::HostVectorLine* broken = standin::VectorOutOfBounds(p->object->status);
+        if (!broken) continue;
+        error = "at " + Fixed(world_.simt, 3) + " s the state of '" + standin::Echo(p->Name()) +
+                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
+                "); the run stops before a file holds it";
+        return false;
+    }
+    return true;
 }
 
 // What the guidance did in this step, with the orbit it left.

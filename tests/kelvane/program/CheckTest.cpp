@@ -49,6 +49,7 @@ TEST_F(Check, FailsOnWhatARunWouldRefuse) {
         {"check orbit.scn --until 1e12", "would take 1e+14 steps"},
         {"check orbit.scn --plot p.gif", "kelvane: cannot write p.gif: a plot is written as .png or .svg"},
         {"check orbit.scn --bogus", "(kelvane check --help)"},
+        {"chekc orbit.scn", "kelvane: unknown command 'chekc' (kelvane --help)"},
     };
     const Snapshot before = Take(dir);
     for (const auto& c : cases) {

@@ -49,6 +49,8 @@ void Populate(const fs::path& at) {
     d.Write("prop-2.scn", Shuttle("PROPELLANT 2"));
     d.Write("prop-neg.scn", Shuttle("PROPELLANT -1"));
     d.Write("throttle-5.scn", Shuttle("THROTTLE 5"));
+    d.Write("pos-far.scn", Shuttle("POS 1e308 0 0"));
+    d.Write("spin.scn", Shuttle("ANGVEL 1e300 0 0"));
     d.Write("nul.scn", "STEP 0.01\n\nVESSEL Ki" + std::string(1, '\0') + "te Corvanta\nEND\n");
     d.Write("bom.scn", "\xEF\xBB\xBF" + Sample("orbit.scn"));
     d.Write("long-line.scn", "# " + std::string(5000, 'x') + "\n" + Sample("orbit.scn"));
@@ -61,6 +63,7 @@ void Populate(const fs::path& at) {
     d.Write("long-name.scn", "FOCUS " + std::string(3000, 'N') + "\nVESSEL Kite Corvanta\nEND\n");
     d.Write("far.events", "1 key K\n1e300 key K\n");
     d.Write("late.events", "1 key K\n5 key 1\n9 key 1\n");
+    d.Write("late\x1b[2J.events", "1 key K\n5 key 1\n");
     d.Write("save-new.events", "1 save made/deeper/mid.scn\n");
     d.Write("save-bad.events", "1 save notdir/mid.scn\n");
     d.Write("save-late.events", "1 key K\n30 save never.scn\n");
@@ -119,12 +122,20 @@ constexpr Case CASES[] = {
     {"--step 1e-300", "orbit.scn --step 1e-300 --until 1", 1, "would take 1e+300 steps", ""},
     {"an event at 1e300 s", "orbit.scn --events far.events", 1, "far.events:2)", ""},
     {"a run shorter than one step", "orbit.scn --step 100 --until 5", 1, "is shorter than one step", ""},
+    {"--step -1", "orbit.scn --step -1", 1,
+     "kelvane: --step: the step length must be above 0 s and at most 1e6 s (kelvane run --help)", ""},
+    {"--step beyond 1e6 s", "orbit.scn --step 2e6 --until 4e6", 1, "--step: the step length must be above 0 s and at most 1e6 s", ""},
+    {"--until -1", "orbit.scn --until -1", 1, "kelvane: --until: the end time must be 0 s or more (kelvane run --help)", ""},
     // Host lines outside what the README allows.
     {"POS nan", "pos-nan.scn --until 1", 1, "pos-nan.scn:3: 'POS' needs three finite numbers", ""},
     {"POS inf", "pos-inf.scn --until 1", 1, "pos-inf.scn:3: 'POS' needs three finite numbers", ""},
     {"PROPELLANT 2", "prop-2.scn --until 1", 1, "prop-2.scn:3: 'PROPELLANT' is a level from 0 to 1", ""},
     {"PROPELLANT -1", "prop-neg.scn --until 1", 1, "prop-neg.scn:3: 'PROPELLANT' is a level from 0 to 1", ""},
     {"THROTTLE 5", "throttle-5.scn --until 1", 1, "throttle-5.scn:3: 'THROTTLE' is a level from 0 to 1", ""},
+    {"POS 1e308, whose square is infinite", "pos-far.scn --until 1", 1,
+     "pos-far.scn:3: 'POS' needs three finite numbers, each from -1e12 to 1e12 m", ""},
+    {"ANGVEL 1e300", "spin.scn --until 1", 1, "spin.scn:3: 'ANGVEL' needs three finite numbers, each from -1e3 to 1e3 rad/s",
+     ""},
     // Files that are no scenario or script.
     {"a folder as the script", "orbit.scn --events folder", 1, "folder: is a directory", ""},
     {"a folder as the scenario", "folder", 1, "folder: is a directory", ""},
@@ -148,6 +159,14 @@ constexpr Case CASES[] = {
     {"a long name is cut", "long-name.scn --until 1", 1,
      "long-name.scn:1: no vessel named 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' to focus on", ""},
     {"an unknown option points to the help", "orbit.scn --bogus", 1, "(kelvane run --help)", ""},
+    {"a folder of plug-ins that is not there", "orbit.scn --modules nofolder", 1,
+     "kelvane: --modules nofolder: no such folder (kelvane run --help)", ""},
+    {"control bytes in a file name are escaped", "orbit.scn --events no\x1b[2Jfile", 1,
+     "kelvane: no\\x1b[2Jfile: cannot open (No such file or directory)", ""},
+    {"control bytes in a warning are escaped", "orbit.scn --events late\x1b[2J.events --until 4", 0,
+     "kelvane: warning: late\\x1b[2J.events:2: the event at 5 s comes after", ""},
+    {"a file name of 100,000 bytes is cut in its middle", "orbit.scn --events {long}.events", 1,
+     "aaaaaaaaaa...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.events: cannot open (File name too long)", ""},
 };
 
 using HostileRuns = ProgramDir;
@@ -162,7 +181,8 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
 
         const Snapshot before = Take(folder);
         std::vector<std::string> args = {"run"};
-        for (const std::string& w : Words(c.args)) args.push_back(w);
+        for (const std::string& w : Words(c.args))
+            args.push_back(w.starts_with("{long}") ? std::string(100000, 'a') + w.substr(6) : w);
         const Finished f = RunKelvane(args, folder);
         EXPECT_EQ(f.status, c.status) << f.err;
         const std::vector<std::string> lines = f.ErrLines();
