@@ -2,11 +2,14 @@
 
 namespace standin {
 
-void CallRecorder::Add(const char* op, VESSELHANDLE vessel, std::initializer_list<Value> args, Value ret) {
-    if (suppressed_) return;
-    Call call{time_, op, vessel, std::vector<Value>(args), std::move(ret)};
-    if (sink_) sink_(call);
-    if (keep_) calls_.push_back(std::move(call));
+// The call's arguments are reused from one call to the next: a streamed call
+// allocates nothing once the list has grown to the longest.
+void CallRecorder::Emit(const char* op, VESSELHANDLE vessel) {
+    scratch_.t = time_;
+    scratch_.op = op;
+    scratch_.vessel = vessel;
+    if (sink_) sink_(scratch_);
+    if (keep_) calls_.push_back(scratch_);
 }
 
 }  // namespace standin

@@ -8,9 +8,9 @@
 #include "host/KelvaneApi.h"
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,7 +65,16 @@ public:
     void Keep(bool on) { keep_ = on; }
     /// Stream every call (the headless host's trace); empty to stop.
     void SetSink(Sink sink) { sink_ = std::move(sink); }
-    void Add(const char* op, VESSELHANDLE vessel, std::initializer_list<Value> args, Value ret = {});
+    /// One call: its arguments are made in place in the one call record kept for the purpose.
+    /// Out of line, so that a host call recorded by nobody stays a few instructions.
+    template <class... Args>
+    [[gnu::noinline]] void Add(const char* op, VESSELHANDLE vessel, Value ret, Args&&... args) {
+        if (suppressed_) return;
+        scratch_.args.clear();
+        (scratch_.args.emplace_back(std::forward<Args>(args)), ...);
+        scratch_.ret = std::move(ret);
+        Emit(op, vessel);
+    }
 
     const std::vector<Call>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
@@ -75,10 +84,13 @@ public:
     std::optional<double> Time() const { return time_; }
 
 private:
+    void Emit(const char* op, VESSELHANDLE vessel);
+
     bool keep_ = false;
     bool suppressed_ = false;
     Sink sink_;
     std::vector<Call> calls_;
+    Call scratch_{};
     std::optional<double> time_;
 };
 

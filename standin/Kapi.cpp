@@ -18,7 +18,7 @@ standin::World& W() { return standin::World::Get(); }
 
 #define RECORD(op, h, ret, ...)                                           \
     do {                                                                  \
-        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, {__VA_ARGS__}, ret); \
+        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
     } while (0)
 
 void Write(SCNHANDLE scn, const char* key, const std::string& value) {

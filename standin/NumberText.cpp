@@ -4,7 +4,19 @@
 
 namespace standin {
 
-char* WriteShortest(char* out, double v) { return std::to_chars(out, out + SHORTEST_DOUBLE_SIZE, v).ptr; }
+namespace detail {
+
+Remembered remembered[REMEMBERED];
+
+char* WriteAndRemember(char* out, double v, Remembered& slot) {
+    char* end = std::to_chars(slot.text, slot.text + sizeof slot.text, v).ptr;
+    slot.bits = std::bit_cast<std::uint64_t>(v);
+    slot.size = static_cast<unsigned char>(end - slot.text);
+    std::memcpy(out, slot.text, sizeof slot.text);
+    return out + slot.size;
+}
+
+}  // namespace detail
 
 void AppendShortest(std::string& out, double v) {
     char buf[SHORTEST_DOUBLE_SIZE];

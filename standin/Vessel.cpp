@@ -25,7 +25,7 @@ long long I(long long v) { return v; }
 
 #define RECORD(op, h, ret, ...)                                           \
     do {                                                                  \
-        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, {__VA_ARGS__}, ret); \
+        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
     } while (0)
 
 VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
@@ -121,7 +121,7 @@ void VESSEL::SetBankMomentScale(double scale) const {
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
     KvObject& v = Obj(handle_);
     v.touchdown[0] = pt1, v.touchdown[1] = pt2, v.touchdown[2] = pt3;
-    ++v.revision;
+    v.Changed();
     RECORD("SetTouchdownPoints", handle_, Value{}, pt1, pt2, pt3);
 }
 
@@ -138,7 +138,7 @@ void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
     const VECTOR3 g = standin::LocalToGlobal(v.status.orient, shift);
     v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
-    ++v.revision;
+    v.Changed();
     RECORD("ShiftCentreOfMass", handle_, Value{}, shift);
 }
 
@@ -219,7 +219,7 @@ void VESSEL::ClearMeshes() const {
     KvObject& v = Obj(handle_);
     v.meshes.clear();
     ++v.meshRevision;
-    ++v.revision;
+    v.Changed();
     RECORD("ClearMeshes", handle_, Value{}, );
 }
 
@@ -228,7 +228,7 @@ unsigned int VESSEL::AddMesh(const char* meshName, const VECTOR3* ofs) const {
     const auto index = static_cast<unsigned>(v.meshes.size());
     v.meshes.push_back({meshName ? meshName : "", ofs ? *ofs : VECTOR3{}, ofs != nullptr});
     ++v.meshRevision;
-    ++v.revision;
+    v.Changed();
     RECORD("AddMesh", handle_, I(index), std::string(meshName ? meshName : ""), ofs ? Value{*ofs} : Value{});
     return index;
 }
@@ -294,8 +294,10 @@ bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt)
     KvVisual* visual = W().FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
-        standin::Pose& pose = visual->Group(mt.mesh, mt.group);
-        pose = pose.Then(standin::Pose::Rotation(mt.ref, mt.axis, static_cast<double>(mt.angle)));
+        if (W().posesKept) {
+            standin::Pose& pose = visual->Group(mt.mesh, mt.group);
+            pose = pose.Then(standin::Pose::Rotation(mt.ref, mt.axis, static_cast<double>(mt.angle)));
+        }
         ++visual->transforms;
     }
     RECORD("MeshgroupTransform", handle_, ok, VisualRef{vis}, mt);
@@ -305,14 +307,14 @@ bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt)
 void VESSEL::RegisterAnimation() const {
     KvObject& v = Obj(handle_);
     ++v.animationCount;
-    ++v.revision;
+    v.Changed();
     RECORD("RegisterAnimation", handle_, Value{}, );
 }
 
 void VESSEL::UnregisterAnimation() const {
     KvObject& v = Obj(handle_);
     --v.animationCount;
-    ++v.revision;
+    v.Changed();
     RECORD("UnregisterAnimation", handle_, Value{}, );
 }
 
@@ -353,7 +355,7 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
         v.OrientSet();
         v.engineLevel[ENGINE_MAIN] = status->main_level;
         if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->propellant, 0.0, 1.0) * v.maxFuelMass;
-        ++v.revision;
+        v.Changed();
     }
     RECORD("DefSetState", handle_, Value{}, status ? Value{*status} : Value{});
 }

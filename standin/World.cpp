@@ -11,6 +11,11 @@ const KvObject::Exhaust* KvObject::FindExhaust(std::uint16_t id) const {
     return nullptr;
 }
 
+void KvObject::Changed() {
+    ++revision;
+    ++standin::World::Get().changes;
+}
+
 void KvObject::SyncOrient() {
     if (!turn.pending) return;
     turn.madeAngles = standin::AnglesOfRotation(turn.m);
@@ -54,6 +59,7 @@ void World::Reset() {
     known_.clear();
     visuals_.clear();
     knownVisuals_.clear();
+    lastFound_ = nullptr;
     lastVisual_ = nullptr;
     keys_.clear();
     simt = 0;
@@ -63,6 +69,8 @@ void World::Reset() {
     refuseDelayedKeys = false;
     failCreate = false;
     idBase = 0;
+    posesKept = true;
+    changes = 0;
     onCreate = nullptr;
     onCreateRefused = nullptr;
     onDelayedKey = nullptr;
@@ -82,8 +90,10 @@ VESSELHANDLE World::AddVessel(const std::string& name, const std::string& classN
     return raw;
 }
 
-KvObject* World::Find(VESSELHANDLE h) const {
-    return h && known_.count(h) ? h : nullptr;
+KvObject* World::FindSlowly(VESSELHANDLE h) const {
+    if (!h || !known_.count(h)) return nullptr;
+    lastFound_ = h;
+    return h;
 }
 
 VESSELHANDLE World::FindByName(const char* name) const {

@@ -85,6 +85,8 @@ struct KvObject {
     /// mass, a whole state taken. The running values a module rewrites every
     /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
     unsigned revision = 0;
+    /// The make-up or motion changed at once: the revision grows, and the world's count of such changes.
+    void Changed();
 
     /// While the host's physics turns a body it keeps the orientation as this
     /// rotation (local to global) and status.orient lags behind: the angles
@@ -201,7 +203,7 @@ public:
 
     VESSELHANDLE AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status = {});
     /// The vessel behind a handle; null for null or an unknown handle.
-    KvObject* Find(VESSELHANDLE h) const;
+    KvObject* Find(VESSELHANDLE h) const { return h && h == lastFound_ ? h : FindSlowly(h); }
     VESSELHANDLE FindByName(const char* name) const;
     const std::vector<std::unique_ptr<KvObject>>& Vessels() const { return vessels_; }
 
@@ -226,6 +228,10 @@ public:
     bool refuseDelayedKeys = false;  ///< kapiAcceptDelayedKey answers false
     bool failCreate = false;         ///< VESSEL::Create returns null
     unsigned idBase = 0;             ///< added to every exhaust and thruster identifier
+    /// Mesh-group transforms turn the visual's poses (KvVisual::GroupPose);
+    /// a host that draws nothing and reads no pose turns this off, and the
+    /// calls are then checked and recorded alone.
+    bool posesKept = true;
 
     /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
     std::function<void(VESSELHANDLE)> onCreate;
@@ -233,18 +239,23 @@ public:
     std::function<void(const std::string& name, const std::string& className)> onCreateRefused;
     /// Called with every kapiAcceptDelayedKey answer (the headless host's "key taken").
     std::function<void(int key, bool accepted)> onDelayedKey;
+    /// Grows with every vessel's revision: a host that finds it as it last
+    /// saw it knows that no vessel's make-up changed.
+    unsigned long long changes = 0;
     /// The block being loaded, so that ParseScenarioLine can report against it.
     KvScenario* loading = nullptr;
 
     CallRecorder recorder;
 
 private:
+    KvObject* FindSlowly(VESSELHANDLE h) const;
     KvVisual* FindVisualSlowly(VISUALHANDLE vis) const;
 
     std::vector<std::unique_ptr<KvObject>> vessels_;
     std::unordered_set<const KvObject*> known_;
     std::vector<std::unique_ptr<KvVisual>> visuals_;
     std::unordered_set<const KvVisual*> knownVisuals_;
+    mutable KvObject* lastFound_ = nullptr;   ///< the last vessel found, found again at once
     mutable KvVisual* lastVisual_ = nullptr;  ///< the last one found alive, found again at once
     struct KeyState {
         bool fresh = true;

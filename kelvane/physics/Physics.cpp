@@ -136,10 +136,11 @@ void StepBody(Body& b, KvObject& o, double dt) {
         guidance.mode = GuidanceMode::Off;
         guidance.news = GuidanceNews::NoThrust;
     }
-    const VESSELSTATUS before = s;
+    VESSELSTATUS before;  // the guidance's look back over the step
+    if (guided) before = s;
     if (b.plugin && b.thrust > 0) {
         const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(b, o), b.thrust / mass, massFlow, mass)
-                                  : SteerByProgramme(b, s, CurrentRotation(b, o), b.thrust / mass);
+                                  : SteerByProgramme(b, LocalFrame::Of(s, r, up), CurrentRotation(b, o), b.thrust / mass);
         s.angvel = {0, 0, 0};
         Turn(b, o, steer);
     } else {

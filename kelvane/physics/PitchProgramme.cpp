@@ -22,20 +22,15 @@ double ProgrammeElevation(double h, double vUp, double vSide, double r, double t
     return std::max(profile, climb);
 }
 
-Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& s, const Mat3& current, double thrustPerMass) {
-    const double r = Length(s.pos);
-    const VECTOR3 up = (1 / r) * s.pos;
-    const double vUp = Dot(s.vel, up);
-    const double vSide = Length(s.vel - vUp * up);
-    return PointInPlane(body, s, current, ProgrammeElevation(r - PLANET_RADIUS, vUp, vSide, r, thrustPerMass));
+Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
+    return PointInPlane(body, here, current,
+                        ProgrammeElevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
 }
 
-Mat3 PointInPlane(Body& body, const VESSELSTATUS& s, const Mat3& current, double e) {
-    const double r = Length(s.pos);
-    const VECTOR3 up = (1 / r) * s.pos;
-    const double vUp = Dot(s.vel, up);
-    const VECTOR3 side = s.vel - vUp * up;
-    const double vSide = Length(side);
+Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
+    const VECTOR3& up = here.up;
+    const VECTOR3& side = here.side;
+    const double vSide = here.vSide;
     if (!body.guided) {
         VECTOR3 downrange;
         if (vSide > 1) {

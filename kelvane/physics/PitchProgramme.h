@@ -26,15 +26,40 @@ inline constexpr double CLIMB_TIME = 60;                   ///< s, altitude erro
 inline constexpr double CLIMB_SPEED_LIMIT = 150;           ///< m/s
 inline constexpr double CLIMB_RESPONSE = 20;               ///< s, vertical speed error to acceleration
 
+/// Where a body is and how it moves against its local vertical, worked out
+/// once a step for everything that steers it.
+struct LocalFrame {
+    double r;      ///< m from the centre
+    VECTOR3 up;    ///< the local vertical
+    double vUp;    ///< m/s along it
+    VECTOR3 side;  ///< the velocity across it
+    double vSide;  ///< m/s across it
+    static LocalFrame Of(const VESSELSTATUS& s, double r, const VECTOR3& up) {
+        const double vUp = Dot(s.vel, up);
+        const VECTOR3 side = s.vel - vUp * up;
+        return {r, up, vUp, side, Length(side)};
+    }
+    static LocalFrame Of(const VESSELSTATUS& s) {
+        const double r = Length(s.pos);
+        return Of(s, r, (1 / r) * s.pos);
+    }
+};
+
 /// The programme's nose elevation (rad) at altitude h (m), vertical speed
 /// vUp, horizontal speed vSide (m/s), radius r (m), thrust per mass (m/s^2).
 double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass);
 
 /// The orientation the programme gives the body now.
-Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass);
+Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass);
+inline Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass) {
+    return SteerByProgramme(body, LocalFrame::Of(status), current, thrustPerMass);
+}
 
 /// The nose `elevation` (rad) above the local horizon, in the programme's
 /// plane (fixed here at the first call, as above), +y on the sky side.
-Mat3 PointInPlane(Body& body, const VESSELSTATUS& status, const Mat3& current, double elevation);
+Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double elevation);
+inline Mat3 PointInPlane(Body& body, const VESSELSTATUS& status, const Mat3& current, double elevation) {
+    return PointInPlane(body, LocalFrame::Of(status), current, elevation);
+}
 
 }  // namespace kelvane

@@ -140,6 +140,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     world_.simt = 0;
     world_.simdt = dt_;
     world_.flightModel = settings_.flightModel;
+    world_.posesKept = false;  // the headless host draws no visual
     world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
     world_.onCreateRefused = [this](const std::string& name, const std::string& className) {
         timeline_.Add(world_.simt, name,

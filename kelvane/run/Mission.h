@@ -170,6 +170,9 @@ private:
     // observe: what the host last saw, and when it looks and samples next.
     VESSELHANDLE lastFocus_ = nullptr;
     std::size_t marksBefore_ = 0;  ///< staging marks at the start of the frame
+    unsigned long long seenChanges_ = 0;  ///< the world's count of changes at the last look
+    unsigned long long visualsChecked_ = 0;  ///< and when the visuals were last checked against the meshes
+    bool keysTouched_ = false;            ///< a vessel took keys since the last look
     KvScenario scratch_;
     StateLines lines_;
     double sampleInterval_ = 1;

@@ -1,7 +1,10 @@
 #include "kelvane/trace/TraceJson.h"
 
+#include "standin/NumberText.h"
 #include "standin/World.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +13,17 @@ namespace kelvane {
 
 namespace {
 
+// A literal without a look for its end.
+template <std::size_t N>
+void Put(std::string& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
 void AppendInt(std::string& out, long long v) {
+    if (v >= 0 && v < 10) {  // indices, flags and kinds, mostly
+        out += static_cast<char>('0' + v);
+        return;
+    }
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, res.ptr);
@@ -37,49 +50,49 @@ void AppendVesselName(std::string& out, VESSELHANDLE h) {
     if (KvObject* v = standin::World::Get().Find(h)) {
         AppendJsonString(out, v->name);
     } else {
-        out += "null";
+        Put(out, "null");
     }
 }
 
 struct ValueJson {
     std::string& out;
-    void operator()(std::monostate) const { out += "null"; }
+    void operator()(std::monostate) const { Put(out, "null"); }
     void operator()(bool b) const { out += b ? "true" : "false"; }
     void operator()(long long v) const { AppendInt(out, v); }
     void operator()(double v) const { AppendJsonDouble(out, v); }
     void operator()(const std::string& s) const { AppendJsonString(out, s); }
     void operator()(const VECTOR3& v) const { AppendVec(out, v); }
     void operator()(const VESSELSTATUS& s) const {
-        out += "{\"pos\":";
+        Put(out, "{\"pos\":");
         AppendVec(out, s.pos);
-        out += ",\"vel\":";
+        Put(out, ",\"vel\":");
         AppendVec(out, s.vel);
-        out += ",\"angvel\":";
+        Put(out, ",\"angvel\":");
         AppendVec(out, s.angvel);
-        out += ",\"orient\":";
+        Put(out, ",\"orient\":");
         AppendVec(out, s.orient);
-        out += ",\"propellant\":";
+        Put(out, ",\"propellant\":");
         AppendJsonDouble(out, s.propellant);
-        out += ",\"main_level\":";
+        Put(out, ",\"main_level\":");
         AppendJsonDouble(out, s.main_level);
-        out += ",\"next_level\":";
+        Put(out, ",\"next_level\":");
         AppendJsonDouble(out, s.next_level);
-        out += ",\"flags\":";
+        Put(out, ",\"flags\":");
         AppendInt(out, s.flags);
         out += '}';
     }
     void operator()(const MESHGROUP_TRANSFORM& t) const {
-        out += "{\"ref\":";
+        Put(out, "{\"ref\":");
         AppendVec(out, t.ref);
-        out += ",\"axis\":";
+        Put(out, ",\"axis\":");
         AppendVec(out, t.axis);
-        out += ",\"angle\":";
+        Put(out, ",\"angle\":");
         AppendFloat(out, t.angle);
-        out += ",\"mesh\":";
+        Put(out, ",\"mesh\":");
         AppendInt(out, t.mesh);
-        out += ",\"group\":";
+        Put(out, ",\"group\":");
         AppendInt(out, t.group);
-        out += ",\"kind\":";
+        Put(out, ",\"kind\":");
         AppendInt(out, t.kind);
         out += '}';
     }
@@ -96,42 +109,58 @@ struct ValueJson {
         if (r.handle) {
             AppendInt(out, r.handle->id);
         } else {
-            out += "null";
+            Put(out, "null");
         }
     }
     void operator()(const standin::ScenarioRef& r) const {
         if (r.handle) {
             AppendJsonString(out, r.handle->file);
         } else {
-            out += "null";
+            Put(out, "null");
         }
     }
     void operator()(const standin::FunctionRef& r) const { out += r.func ? "\"function\"" : "null"; }
     void operator()(const standin::PointerRef& r) const { out += r.ptr ? "\"pointer\"" : "null"; }
 };
 
+// The characters a JSON string writes escaped: controls, quote, backslash.
+constexpr auto ESCAPED = [] {
+    std::array<bool, 256> e{};
+    for (int c = 0; c < 0x20; ++c) e[static_cast<std::size_t>(c)] = true;
+    e['"'] = e['\\'] = true;
+    return e;
+}();
+
 }  // namespace
 
 void AppendJsonDouble(std::string& out, double v) {
     if (std::isnan(v)) {
-        out += "\"NaN\"";
+        Put(out, "\"NaN\"");
     } else if (std::isinf(v)) {
         out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     } else {
-        standin::AppendShortest(out, v);
+        char text[standin::SHORTEST_DOUBLE_SIZE];
+        out.append(text, standin::WriteShortest(text, v));
     }
 }
 
-void AppendJsonString(std::string& out, const std::string& text) {
+void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
+    // Names and keys seldom hold a character to escape: those go whole.
+    const bool plain = std::none_of(text.begin(), text.end(), [](char ch) { return ESCAPED[static_cast<unsigned char>(ch)]; });
+    if (plain) {
+        out += text;
+        out += '"';
+        return;
+    }
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"': Put(out, "\\\""); break;
+            case '\\': Put(out, "\\\\"); break;
+            case '\n': Put(out, "\\n"); break;
+            case '\r': Put(out, "\\r"); break;
+            case '\t': Put(out, "\\t"); break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -146,23 +175,25 @@ void AppendJsonString(std::string& out, const std::string& text) {
 }
 
 void AppendCallJson(std::string& out, const standin::Call& call) {
-    out += "{\"t\":";
+    Put(out, "{\"t\":");
     if (call.t) {
         AppendJsonDouble(out, *call.t);
     } else {
-        out += "null";
+        Put(out, "null");
     }
-    out += ",\"vessel\":";
+    Put(out, ",\"vessel\":");
     AppendVesselName(out, call.vessel);
-    out += ",\"op\":";
-    AppendJsonString(out, call.op ? call.op : "");
-    out += ",\"args\":[";
+    // The host's own names of its operations: nothing in them to escape.
+    Put(out, ",\"op\":\"");
+    if (call.op) out += call.op;
+    out += '"';
+    Put(out, ",\"args\":[");
     const ValueJson value{out};
     for (std::size_t i = 0; i < call.args.size(); ++i) {
         if (i) out += ',';
         std::visit(value, call.args[i]);
     }
-    out += "],\"ret\":";
+    Put(out, "],\"ret\":");
     std::visit(value, call.ret);
     out += '}';
 }

@@ -11,12 +11,13 @@
 #include "standin/CallRecord.h"
 
 #include <string>
+#include <string_view>
 
 namespace kelvane {
 
 /// Appends the call's line, without its end.
 void AppendCallJson(std::string& out, const standin::Call& call);
-void AppendJsonString(std::string& out, const std::string& text);
+void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonDouble(std::string& out, double v);
 
 }  // namespace kelvane

@@ -6,14 +6,25 @@ namespace kelvane {
 
 bool TraceWriter::Open(const std::string& path, std::string& error) { return own_.Open(path, error); }
 
+// Lines gather in one buffer that goes to the file whenever it holds this much.
+constexpr std::size_t FLUSH_AT = 1 << 16;
+
 void TraceWriter::Write(const standin::Call& call) {
-    line_.clear();
-    AppendCallJson(line_, call);
-    line_ += '\n';
-    out_->Write(line_);
+    if (pending_.capacity() < FLUSH_AT) pending_.reserve(2 * FLUSH_AT);
+    AppendCallJson(pending_, call);
+    pending_ += '\n';
     ++lines_;
+    if (pending_.size() >= FLUSH_AT) Flush();
 }
 
-bool TraceWriter::Commit(std::string& error) { return out_ == &own_ ? own_.Commit(error) : out_->Close(error); }
+void TraceWriter::Flush() {
+    out_->Write(pending_);
+    pending_.clear();
+}
+
+bool TraceWriter::Commit(std::string& error) {
+    Flush();
+    return out_ == &own_ ? own_.Commit(error) : out_->Close(error);
+}
 
 }  // namespace kelvane

@@ -23,7 +23,9 @@ public:
 private:
     AtomicOutput own_;
     AtomicOutput* out_ = &own_;
-    std::string line_;  // reused: no allocation per call once it has grown
+    void Flush();
+
+    std::string pending_;  ///< lines not yet written; reused, so a call allocates nothing
     long long lines_ = 0;
 };
 

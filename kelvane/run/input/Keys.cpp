@@ -40,10 +40,10 @@ void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool hel
         consumed = f->driver->Press(f->instance, chord.keys, fresh);
     }
     if (!keysTaken_.empty()) {
-        f->touched = true;
+        f->touched = keysTouched_ = true;
         timeline_.Add(t, f->Name(), "key " + text + " taken" + (held ? " (held)" : ""));
     } else if (!held) {
-        f->touched = true;
+        f->touched = keysTouched_ = true;
         timeline_.Add(t, f->Name(),
                       "key " + text + (consumed ? " consumed, refused by the delayed-key rule" : " not taken"));
     }

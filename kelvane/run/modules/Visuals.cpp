@@ -20,6 +20,9 @@ void Mission::DropVisual(HostVessel& v) {
 }
 
 void Mission::RebuildVisuals() {
+    // Meshes change only with a vessel's make-up: without such a change since the last frame, none did.
+    if (world_.changes == visualsChecked_) return;
+    visualsChecked_ = world_.changes;
     const double t = world_.simt;
     for (std::size_t i = 0; i < modules_.size(); ++i) {
         HostVessel& v = *modules_[i];

@@ -32,6 +32,10 @@ void Mission::Observe() {
             timeline_.Add(t, f->Name(), "takes the focus" + (was ? " from " + was->Name() : std::string()));
     }
     const bool everyone = eventsApplied_ || look;
+    // A frame in which no vessel was made, took keys or changed its make-up leaves nothing to see.
+    if (!everyone && !keysTouched_ && createdThisFrame_.empty() && world_.changes == seenChanges_) return;
+    seenChanges_ = world_.changes;
+    keysTouched_ = false;
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
         HostVessel& v = *vessels_[i];
         const bool created = v.fresh;

@@ -108,7 +108,7 @@ struct Fault {
 const Fault FAULTS[] = {
     {"Leaks", "leaks", "failed", "the heap in use grew by", "60", true},
     {"Hoarding", "hostile-blocks", "failed", " leaks: 8 loads grew the heap in use by", "60", true},
-    {"Standin", "imports", "failed", "will not load it: standin::WriteShortest(char*, double)", "60"},
+    {"Standin", "imports", "failed", "will not load it: standin::FormatDouble", "60"},
     {"Reload", "round-trip", "failed", "a block loaded a second time into the same instance saves other lines", "60"},
     {"Trusting", "hostile-blocks", "crashed", "crashed with SIGABRT", "60"},
     {"Waiting", "call-order", "timed out", "did not finish within 10 s; last seen in sequence", "10"},

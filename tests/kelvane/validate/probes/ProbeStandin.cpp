@@ -4,12 +4,13 @@
 #include "Probe.cpp"
 #undef kvcInit
 
+#include <string>
+
 namespace standin {
-char* WriteShortest(char* out, double value);
+std::string FormatDouble(double value);
 }  // namespace standin
 
 KVC_EXPORT VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel) {
-    char text[32];
-    (void)standin::WriteShortest(text, 1.0);
+    (void)standin::FormatDouble(1.0);
     return ProbeSoundInit(hVessel, flightModel);
 }
