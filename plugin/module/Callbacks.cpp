@@ -24,16 +24,18 @@ void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel)->SaveState(sc
 
 // The order of one simulation step: staging first, since it may change the
 // configuration and spawn what the placements then move; the mechanisms
-// after it, the gear last because it reads the configuration's drag.
+// after it, the gear last because it reads the configuration's drag. Each
+// operation with nothing to do is passed over here, on the flag it would
+// return on: most steps of a flight move nothing.
 void kvcTimestep(VESSEL* vessel, double simt) {
     ShuttleVessel* s = Shuttle(vessel);
     s->StepStaging(simt);
-    s->PlaceReleasedPayload(simt);
-    s->PlaceEvaVessel(simt);
-    s->StepDoor();
-    s->StepArmStow();
-    s->StepArm();
-    s->StepGear();
+    if (s->spawn.payloadPending) s->PlaceReleasedPayload(simt);
+    if (s->spawn.evaPending) s->PlaceEvaVessel(simt);
+    if (s->doorMoving) s->StepDoor();
+    if (s->armStowing) s->StepArmStow();
+    if (s->armMoving) s->StepArm();
+    if (s->gearMoving) s->StepGear();
 }
 
 void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel)->AnimateMechanisms(); }

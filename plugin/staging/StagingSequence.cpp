@@ -44,7 +44,7 @@ void ShuttleVessel::StepStaging(double simt) {
         break;
     }
     case ConfigShuttle:
-        HandleShuttleRequests();
+        if (sepRequest || evaRequest) HandleShuttleRequests();
         sepRequest = false;
         break;
     default:  // a loaded value outside the four configurations
