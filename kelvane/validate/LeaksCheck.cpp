@@ -1,6 +1,6 @@
 // Instances that come and go leave the heap as they found it, in any build:
 // the heap in use in this child process is read before and after many
-// cycles of create, load, run, save and destroy.
+// cycles of create, load (twice), run, save and destroy.
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/HeapInUse.h"
@@ -21,6 +21,8 @@ void Cycle(const Context& c, const Learnt& learnt, Random& r) {
     Harness h(*c.plugin.Callbacks());
     HostedVessel* v = h.Add("Kite");
     if (!v) return;
+    // Loaded twice: a load that forgets what the one before it kept leaks too.
+    h.Load(*v, learnt.Varied(r));
     h.Load(*v, learnt.Varied(r));
     h.ShowVisual(*v);
     for (int i = 0; i < 4; ++i) {
@@ -51,7 +53,7 @@ Outcome CheckLeaks(const Context& c) {
     // Growth in both halves: a cache filling once is no leak.
     const long long first = middle - start, second = end - middle, most = GROWTH_PER_CYCLE * cycles;
     const std::string figures = std::to_string(first) + " bytes over " + std::to_string(cycles) +
-                                " cycles of create, load, run, save and destroy, then by " + std::to_string(second) +
+                                " cycles of create, load twice, run, save and destroy, then by " + std::to_string(second) +
                                 " over as many again";
     if (first > most && second > most)
         return Outcome::Fail("the heap in use grew by " + figures + ": about " +

@@ -107,6 +107,7 @@ struct Fault {
 // Each faulty variant, the one check it fails, how, and what the reason says.
 const Fault FAULTS[] = {
     {"Leaks", "leaks", "failed", "the heap in use grew by", "60", true},
+    {"Overwriting", "leaks", "failed", "the heap in use grew by", "60", true},
     {"Hoarding", "hostile-blocks", "failed", " leaks: 8 loads grew the heap in use by", "60", true},
     {"Standin", "imports", "failed", "will not load it: standin::FormatDouble", "60"},
     {"Reload", "round-trip", "failed", "a block loaded a second time into the same instance saves other lines", "60"},
