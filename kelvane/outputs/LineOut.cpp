@@ -1,5 +1,7 @@
 #include "kelvane/outputs/LineOut.h"
 
+#include <cerrno>
+
 namespace kelvane {
 
 LineOut::int_type LineOut::overflow(int_type c) {
@@ -22,8 +24,10 @@ int LineOut::sync() {
 void LineOut::Flush() {
     if (line_.empty()) return;
     if (bar_) bar_->Clear();
+    errno = 0;
     to_ << line_;
     to_.flush();
+    if (!to_ && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
     line_.clear();
     if (bar_) bar_->Redraw();
 }

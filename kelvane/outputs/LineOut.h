@@ -16,6 +16,9 @@ public:
     LineOut(std::ostream& to, ProgressBar* bar) : to_(to), bar_(bar) {}
     ~LineOut() override { Flush(); }
     void SetBar(ProgressBar* bar) { bar_ = bar; }
+    /// The errno of the first line that did not leave (standard output on a
+    /// full disk, a closed pipe whose signal is ignored); 0 while all did.
+    int WriteError() const { return writeError_; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -27,6 +30,7 @@ private:
     std::ostream& to_;
     ProgressBar* bar_;
     std::string line_;
+    int writeError_ = 0;
 };
 
 }  // namespace kelvane

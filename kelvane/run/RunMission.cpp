@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kelvane {
 
@@ -148,8 +149,20 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
         return false;
     if (!mission.Close(error)) return false;
     // A plug-in first loaded in flight (for a vessel created then) is an input too.
-    if (!outputs.CheckAgainst(PluginFiles(mission), error) || !outputs.PublishAll(error)) return false;
+    if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
+    // The timeline is an output too: when it was lost, the run did not end well.
+    if (timelineLines.WriteError() != 0) {
+        error = std::string("cannot write the timeline to standard output (") +
+                std::strerror(timelineLines.WriteError()) + "); no output is written";
+        return false;
+    }
+    if (!outputs.PublishAll(error)) return false;
     timeline << mission.Summary() << '\n';
+    if (timelineLines.WriteError() != 0) {
+        error = std::string("cannot write the summary to standard output (") +
+                std::strerror(timelineLines.WriteError()) + "); the outputs are written";
+        return false;
+    }
     return true;
 }
 
@@ -187,6 +200,10 @@ bool CheckMission(const RunOptions& options, std::ostream& report, std::string& 
     }
     mission.Close(error);
     report << "kelvane check: the run can start\n";
+    if (!report.flush()) {
+        error = "cannot write the report to standard output";
+        return false;
+    }
     return true;
 }
 

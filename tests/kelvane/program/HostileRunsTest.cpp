@@ -199,6 +199,23 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
     }
 }
 
+// Standard output that takes nothing (a full disk): the timeline is lost, so
+// the run did not end well and writes none of its outputs; the same for the
+// report of kelvane check.
+TEST_F(HostileRuns, ATimelineThatCannotBeWrittenFailsTheRun) {
+    Write("orbit.scn", Sample("orbit.scn"));
+    const Snapshot before = Take(dir);
+    const Finished run = RunKelvane({"run", "orbit.scn", "--until", "1", "--save", "out/end.scn", "--telemetry", "t.csv"},
+                                    dir, {}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvane: cannot write the timeline to standard output (No space left on device); no output is "
+                       "written\n");
+    EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
+    const Finished check = RunKelvane({"check", "orbit.scn"}, dir, {}, "/dev/full");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, "kelvane: cannot write the report to standard output\n");
+}
+
 // A vessel the module creates under a name already taken is refused by the
 // host; the timeline says so, and the saved file loads again.
 TEST_F(HostileRuns, ACreatedVesselNeverTakesANameAlreadyThere) {

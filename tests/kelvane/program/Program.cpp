@@ -56,7 +56,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 Finished RunKelvane(const std::vector<std::string>& args, const fs::path& cwd,
-                    const std::function<void(pid_t)>& whileRunning) {
+                    const std::function<void(pid_t)>& whileRunning, const char* stdoutTo) {
     // The caught streams live outside the folder under test.
     char pattern[] = "/tmp/kelvane-program-XXXXXX";
     const fs::path caught = ::mkdtemp(pattern);
@@ -64,7 +64,7 @@ Finished RunKelvane(const std::vector<std::string>& args, const fs::path& cwd,
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int o = stdoutTo ? ::open(stdoutTo, O_WRONLY) : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(in, 0);
         ::dup2(o, 1);

@@ -20,9 +20,10 @@ struct Finished {
     std::vector<std::string> ErrLines() const;
 };
 
-/// Runs kelvane with `args` in `cwd`; `whileRunning`, when given, gets the child's pid once it started.
+/// Runs kelvane with `args` in `cwd`; `whileRunning`, when given, gets the child's pid once it started;
+/// `stdoutTo`, when given, is opened as its stdout in place of a file caught.
 Finished RunKelvane(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                    const std::function<void(pid_t)>& whileRunning = {});
+                    const std::function<void(pid_t)>& whileRunning = {}, const char* stdoutTo = nullptr);
 
 /// Runs kelvane with stdout and stderr on one pseudo-terminal of `columns`; returns every byte it showed.
 std::string RunOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& cwd, int columns);
