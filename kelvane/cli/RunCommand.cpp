@@ -35,7 +35,8 @@ every body every --sample seconds; --plot draws altitude, speed, mass and
 thrust with the staging events marked (PNG or SVG by the file's extension).
 
 A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
-saved); a scenario or script line holds at most 4096 bytes, a file 16 MiB.
+saved) and keeps at most 1e6 telemetry samples of every body; a scenario or
+script line holds at most 4096 bytes, a file 16 MiB.
 The same scenario and script give the same timeline, trace, telemetry and
 saved scenario, byte for byte, on every run. The file formats are in the README.)";
 

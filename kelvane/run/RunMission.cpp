@@ -4,6 +4,7 @@
 #include "kelvane/outputs/RunOutputs.h"
 #include "standin/Echo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,15 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
         return false;
     }
     plan.steps = static_cast<long long>(steps);
+    // Samples are taken at the start and every --sample seconds, at most once a step.
+    const double end = steps * plan.dt;
+    const double samples = std::min(steps, std::floor(end / options.sampleInterval + 1e-9)) + 1;
+    if ((!options.telemetryPath.empty() || !options.plotPath.empty()) && !(samples <= MAX_SAMPLE_TIMES)) {
+        error = "--sample: the run to " + Seconds(end) + ", sampled every " + Seconds(options.sampleInterval) +
+                ", would keep " + std::to_string(static_cast<long long>(samples)) + " samples of every body, more than the 1e6 a run may keep for its "
+                "telemetry and plot; --sample or --until can change it";
+        return false;
+    }
 
     auto add = [&](std::string where, std::string what, const std::string& path, bool plot, bool stream) {
         const bool scripted = !where.empty();

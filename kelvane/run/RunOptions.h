@@ -28,4 +28,9 @@ struct RunOptions {
 /// quarter of an hour, and 115 days of simulated time in steps of 0.01 s.
 inline constexpr double MAX_RUN_STEPS = 1e9;
 
+/// The most sample times a run keeps for its telemetry and plot (each a row
+/// of about 200 bytes for every body, all held until the end): a year of
+/// seconds would take gigabytes.
+inline constexpr double MAX_SAMPLE_TIMES = 1e6;
+
 }  // namespace kelvane
