@@ -49,11 +49,15 @@ struct RunArgs {
     bool noProgress = false;
 };
 
+// An empty name (`--save "$OUT"` with OUT unset) would read as the option not given.
+const CLI::Validator NAMED(
+    [](const std::string& name) { return name.empty() ? std::string("an empty name") : std::string(); }, "", "named");
+
 // Adds the options `kelvane run` and `kelvane check` share.
 void AddRunOptions(CLI::App& sub, RunArgs& args) {
     kelvane::RunOptions& o = args.options;
-    sub.add_option("scenario", o.scenarioPath, "Scenario file to load")->required();
-    sub.add_option("--events", o.eventsPath, "Event script: '<time> <command> [args]' lines");
+    sub.add_option("scenario", o.scenarioPath, "Scenario file to load")->required()->check(NAMED);
+    sub.add_option("--events", o.eventsPath, "Event script: '<time> <command> [args]' lines")->check(NAMED);
     args.untilGiven = sub.add_option("--until", args.until, "End the run at this simulation time (s); default: 10 s after the last "
                                           "event, or 60 s without a script");
     args.stepGiven = sub.add_option("--step", args.step,
@@ -63,11 +67,14 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
                    "Also look for plug-ins in DIR, before <program folder>/../modules (repeatable)")
         ->type_name("DIR")
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    sub.add_option("--save", o.savePath, "Write the scenario at the end of the run to FILE")->type_name("FILE");
-    sub.add_option("--trace", o.tracePath, "Write every module call as JSON Lines to FILE")->type_name("FILE");
-    sub.add_option("--telemetry", o.telemetryPath, "Write telemetry of every body as CSV to FILE")->type_name("FILE");
-    sub.add_option("--plot", o.plotPath, "Draw the flight into FILE (.png or .svg)")->type_name("FILE");
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(NAMED);
+    sub.add_option("--save", o.savePath, "Write the scenario at the end of the run to FILE")->type_name("FILE")->check(NAMED);
+    sub.add_option("--trace", o.tracePath, "Write every module call as JSON Lines to FILE")->type_name("FILE")->check(NAMED);
+    sub.add_option("--telemetry", o.telemetryPath, "Write telemetry of every body as CSV to FILE")
+        ->type_name("FILE")
+        ->check(NAMED);
+    sub.add_option("--plot", o.plotPath, "Draw the flight into FILE (.png or .svg)")->type_name("FILE")->check(NAMED);
     sub.add_option("--sample", o.sampleInterval, "Seconds between telemetry samples (default 1)");
 }
 

@@ -162,6 +162,10 @@ constexpr Case CASES[] = {
     {"a long name is cut", "long-name.scn --until 1", 1,
      "long-name.scn:1: no vessel named 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' to focus on", ""},
     {"an unknown option points to the help", "orbit.scn --bogus", 1, "(kelvane run --help)", ""},
+    {"an empty name of an output (--save \"$OUT\", OUT unset)", "orbit.scn --until 1 --save {empty}", 1,
+     "kelvane: --save: an empty name (kelvane run --help)", ""},
+    {"an empty name of the script", "orbit.scn --until 1 --events {empty}", 1,
+     "kelvane: --events: an empty name (kelvane run --help)", ""},
     {"a folder of plug-ins that is not there", "orbit.scn --modules nofolder", 1,
      "kelvane: --modules nofolder: no such folder (kelvane run --help)", ""},
     {"control bytes in a file name are escaped", "orbit.scn --events no\x1b[2Jfile", 1,
@@ -184,8 +188,9 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
 
         const Snapshot before = Take(folder);
         std::vector<std::string> args = {"run"};
+        // {long} stands for 100,000 bytes of a name, {empty} for an empty argument.
         for (const std::string& w : Words(c.args))
-            args.push_back(w.starts_with("{long}") ? std::string(100000, 'a') + w.substr(6) : w);
+            args.push_back(w.starts_with("{long}") ? std::string(100000, 'a') + w.substr(6) : w == "{empty}" ? "" : w);
         const Finished f = RunKelvane(args, folder);
         EXPECT_EQ(f.status, c.status) << f.err;
         const std::vector<std::string> lines = f.ErrLines();
