@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unordered_set>
+
 namespace kelvane {
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
@@ -100,6 +102,7 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
     std::vector<std::string> lines;
     if (!CheckedLines(text, fileName, lines, error)) return false;
     VesselBlock* open = nullptr;
+    std::unordered_set<std::string> names;  // a 16 MiB file may hold a million blocks: no search through them
     int number = 0;
     for (const std::string& raw : lines) {
         ++number;
@@ -110,8 +113,8 @@ bool ParseScenario(const std::string& text, const std::string& fileName, Scenari
         if (key == "VESSEL") {
             if (open) return fail(number, "'VESSEL' inside the block of '" + standin::Echo(open->name) + "', whose END is missing");
             if (words.size() != 3) return fail(number, "'VESSEL' needs a name and a class");
-            for (const VesselBlock& v : out.vessels)
-                if (v.name == words[1]) return fail(number, "a second vessel named '" + standin::Echo(words[1]) + "'");
+            if (!names.insert(words[1]).second)
+                return fail(number, "a second vessel named '" + standin::Echo(words[1]) + "'");
             out.vessels.push_back({words[1], words[2], number, {}});
             open = &out.vessels.back();
         } else if (key == "END") {
