@@ -129,6 +129,29 @@ TEST_F(Arm, ATenDegreeMotionEndsOnItsTargetAndAddsItsSinglePrecisionIncrements) 
     EXPECT_NEAR(s.armAngle[3], Deg(10), 1e-6);
 }
 
+// A step that lands exactly on the target ends the motion there: that step
+// sets the done flag, the next one unregisters. Binary fractions keep every
+// sum exact: 0.3125 s at 0.05 rad/s is 2^-6 rad a step, four steps to 2^-4.
+TEST_F(Arm, AStepLandingExactlyOnTheTargetEndsTheMotionAndTheNextUnregisters) {
+    for (double start : {0.0625, -0.0625}) {  // the stow drives each back: target -start
+        SCOPED_TRACE(testing::Message() << "from " << start << " rad");
+        auto& s = Shuttle();
+        world.simdt = 0.3125;
+        s.armAngle[2] = start;
+        s.armStowing = true;
+        for (int i = 0; i < 3; ++i) Step(s);
+        EXPECT_FALSE(s.armDone);
+        Step(s);
+        EXPECT_EQ(s.armProc, -start);
+        EXPECT_TRUE(s.armDone);
+        EXPECT_TRUE(CallsOf("UnregisterAnimation").empty());
+        Step(s);
+        EXPECT_FALSE(s.armMoving);
+        EXPECT_EQ(CallsOf("UnregisterAnimation").size(), 1u) << RecordText();
+        EXPECT_EQ(s.armProc, -start);
+    }
+}
+
 TEST_F(Arm, StowMovesTheWristRollFirstTheShoulderPitchLastAndEndsExactlyStowed) {
     auto& s = Shuttle();
     world.simdt = 0.05;

@@ -72,6 +72,33 @@ TEST_F(Doors, FullStrokeTakes62AndAHalfSecondsAndFinishesOneStepAfterReachingThe
     EXPECT_EQ(Host(s).animationCount, 0);
 }
 
+// A step that lands exactly on an end has reached it: 15.625 s at 0.016 per
+// second is 0.25 exactly, so from 0.75 (opening) or 0.25 (closing) one step
+// lands on the end, clamps, and the next finishes.
+TEST_F(Doors, AStepLandingExactlyOnAnEndReachesItAndTheNextFinishes) {
+    ASSERT_EQ(0.75 + 15.625 * 0.016, 1.0);
+    ASSERT_EQ(0.25 - 15.625 * 0.016, 0.0);
+    struct Case {
+        MechStatus from, moving, to;
+        double start, end;
+    };
+    for (Case c : {Case{MechClosed, MechOpening, MechOpen, 0.75, 1}, Case{MechOpen, MechClosing, MechClosed, 0.25, 0}}) {
+        auto& s = Shuttle(corvanta::ConfigPad);
+        world.simdt = 15.625;
+        s.doorStatus = c.from;
+        s.doorProc = c.start;
+        s.ToggleDoor();
+        Step(s);
+        EXPECT_EQ(s.doorProc, c.end);
+        EXPECT_TRUE(s.doorDone) << c.moving;
+        EXPECT_EQ(s.doorStatus, c.moving);
+        Step(s);
+        EXPECT_EQ(s.doorStatus, c.to);
+        EXPECT_EQ(s.doorProc, c.end);
+        EXPECT_EQ(Host(s).animationCount, 0);
+    }
+}
+
 TEST_F(Doors, ReversalGoesOnFromWhereTheDoorStandsWithoutASecondRegistration) {
     auto& s = Shuttle();
     world.simdt = 0.5;

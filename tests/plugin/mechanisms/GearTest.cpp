@@ -101,6 +101,34 @@ TEST_F(Gear, TouchdownPointsSwitchOnlyInTheStepThatReachesAnEnd) {
     }
 }
 
+// A step that lands exactly on an end has reached it, touchdown points and
+// all: 2.5 s at 0.3 per second is 0.75 exactly.
+TEST_F(Gear, AStepLandingExactlyOnAnEndSwitchesTheTouchdownPointsThere) {
+    ASSERT_EQ(0.25 + 2.5 * 0.3, 1.0);
+    ASSERT_EQ(0.75 - 2.5 * 0.3, 0.0);
+    struct Case {
+        MechStatus from, to;
+        double start, end;
+        figures::Touchdown points;
+    };
+    for (const Case& c : {Case{MechClosed, MechOpen, 0.25, 1, figures::GEAR_DOWN_TOUCHDOWN},
+                          Case{MechOpen, MechClosed, 0.75, 0, figures::GEAR_UP_TOUCHDOWN}}) {
+        auto& s = Shuttle();
+        world.simdt = 2.5;
+        s.gearStatus = c.from;
+        s.gearProc = c.start;
+        s.ToggleGear();
+        Step(s);
+        EXPECT_EQ(s.gearProc, c.end);
+        EXPECT_TRUE(s.gearDone) << c.to;
+        ASSERT_EQ(CallsOf("SetTouchdownPoints").size(), 1u) << RecordText();
+        ExpectPoints(Host(s), c.points);
+        Step(s);
+        EXPECT_EQ(s.gearStatus, c.to);
+        EXPECT_EQ(Host(s).animationCount, 0);
+    }
+}
+
 TEST_F(Gear, DragFollowsThePositionStepByStepWithFlightModelOne) {
     auto& s = Shuttle();
     s.SetShuttleConfig();
