@@ -252,7 +252,8 @@ TEST_F(Gear, GearDoorsStandAt99DegreesByHalfStrokeAndLegsWaitUntil03) {
         {105, {-4.8, -2.47, -4.69}, {0, 0.0328, 0.9994}, 0.95},
     };
     const int legs[] = {100, 101, 106, 107, 108, 109};
-    for (double p : {0.1, 0.2, 0.28, 0.3, 0.4, 0.5, 0.7, 1.0}) {  // 0.28: just short of the legs' start
+    // 0.28 just short of the legs' start, 0.49 just short of the doors' full angle
+    for (double p : {0.1, 0.2, 0.28, 0.3, 0.4, 0.49, 0.5, 0.7, 1.0}) {
         s.gearProc = p;
         Frame(s);
         for (const Door& d : doors) {
