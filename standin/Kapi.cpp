@@ -130,7 +130,7 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
 
 namespace {
 
-constexpr double FINITE_ONLY = std::numeric_limits<double>::infinity();
+constexpr double FINITE_ONLY = std::numeric_limits<double>::max();  // |x| at most this: finite
 
 constexpr standin::HostVectorLine HOST_VECTOR_LINES[] = {
     {"POS", 1e12, "1e12", "m"},
@@ -139,10 +139,10 @@ constexpr standin::HostVectorLine HOST_VECTOR_LINES[] = {
     {"ANGVEL", 1e3, "1e3", "rad/s"},
 };
 
+// Every step checks every body, without a branch for each number: NaN fails
+// the comparison, and infinity every bound.
 bool WithinBound(const VECTOR3& v, const standin::HostVectorLine& line) {
-    for (double x : {v.x, v.y, v.z})
-        if (!std::isfinite(x) || std::fabs(x) > line.bound) return false;
-    return true;
+    return (std::fabs(v.x) <= line.bound) & (std::fabs(v.y) <= line.bound) & (std::fabs(v.z) <= line.bound);
 }
 
 const standin::HostVectorLine& VectorLineOf(const std::string& key) {
@@ -156,6 +156,9 @@ const standin::HostVectorLine& VectorLineOf(const std::string& key) {
 namespace standin {
 
 const HostVectorLine* VectorOutOfBounds(const VESSELSTATUS& s) {
+    if (WithinBound(s.pos, HOST_VECTOR_LINES[0]) & WithinBound(s.vel, HOST_VECTOR_LINES[1]) &
+        WithinBound(s.orient, HOST_VECTOR_LINES[2]) & WithinBound(s.angvel, HOST_VECTOR_LINES[3]))
+        return nullptr;  // the common case, in one pass without a branch for each vector
     const VECTOR3* of[] = {&s.pos, &s.vel, &s.orient, &s.angvel};  // in the table's order
     for (std::size_t i = 0; i < std::size(HOST_VECTOR_LINES); ++i)
         if (!WithinBound(*of[i], HOST_VECTOR_LINES[i])) return &HOST_VECTOR_LINES[i];

@@ -177,7 +177,7 @@ enum HostLine : unsigned {
 /// body leaves them, so that every saved file loads again.
 struct HostVectorLine {
     const char* key;
-    double bound;           ///< |number| at most this; infinity: finite only
+    double bound;           ///< |number| at most this; the largest double: finite only
     const char* boundText;  ///< as a message shows it
     const char* unit;
 };
