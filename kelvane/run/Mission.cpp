@@ -214,16 +214,12 @@ void Mission::StartFrame() {
 
 // One frame, step by step in the documented order.
 bool Mission::Frame(std::string& error) {
-    StartFrame();
-    if (!ApplyDueEvents(error)) return false;
-    OfferHeldKeys();
-    MoveBodies();
-    if (!StepModules(error)) return false;
-    // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
-    if (!StatesStayInBounds(error)) return false;
-    RebuildVisuals();
-    Animate();
-    Look();
+    if (!TakeInput(error)) return false;    // 1
+    MoveBodies();                           // 2
+    if (!StepModules(error)) return false;  // 3
+    RebuildVisuals();                       // 4
+    Animate();                              // 5
+    Look();                                 // 6
     return true;
 }
 

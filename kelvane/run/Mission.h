@@ -6,7 +6,8 @@
 //      order, then the held keys are offered (one kvcConsumeKey a frame);
 //   2. physics moves every body from t_(k-1) to t_k (vessels created in this
 //      frame start in the next);
-//   3. kvcTimestep(t_k) for every plug-in vessel, in creation order;
+//   3. kvcTimestep(t_k) for every plug-in vessel, in creation order; then a
+//      body whose state left what a scenario may hold stops the run;
 //   4. a vessel whose meshes changed while it has a visual gets a new one
 //      (kvcVisualDestroyed, a new visual, kvcVisualCreated);
 //   5. kvcAnimate(t_k) for every plug-in vessel with an animation registered;
@@ -118,6 +119,7 @@ private:
     std::string Where(int line) const;
 
     // The steps of a frame, in their order; each in the folder of its kind.
+    bool TakeInput(std::string& error);        // input/Events.cpp: step 1 as one
     void StartFrame();                         // Mission.cpp: the clock reads t_k
     bool ApplyDueEvents(std::string& error);   // input/Events.cpp
     void OfferHeldKeys();                      // input/Keys.cpp

@@ -22,6 +22,14 @@ void Mission::ResolveEvents() {
         if (e.kind == EventKind::Focus) e.vessel = world_.FindByName(e.name.c_str());
 }
 
+// The clock reads the frame's time, the events due by then apply, and the keys held are offered.
+bool Mission::TakeInput(std::string& error) {
+    StartFrame();
+    if (!ApplyDueEvents(error)) return false;
+    OfferHeldKeys();
+    return true;
+}
+
 bool Mission::ApplyDueEvents(std::string& error) {
     const double t = world_.simt;
     eventsApplied_ = false;

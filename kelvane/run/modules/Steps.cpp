@@ -1,6 +1,7 @@
 // Steps 3 and 5 of a frame: kvcTimestep for every plug-in vessel in creation
-// order (a vessel created in this step waits for the next frame), then
-// kvcAnimate for every plug-in vessel with an animation registered.
+// order (a vessel created in this step waits for the next frame), and the
+// bounds of every body's state after it; then kvcAnimate for every plug-in
+// vessel with an animation registered.
 #include "kelvane/run/Guards.h"
 
 namespace kelvane {
@@ -17,7 +18,8 @@ bool Mission::StepModules(std::string& error) {
         error = pendingError_;
         return false;
     }
-    return true;
+    // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
+    return StatesStayInBounds(error);
 }
 
 void Mission::Animate() {

@@ -3,6 +3,8 @@
 // a new visual, and saves only finite numbers.
 #include "ScenarioFixture.h"
 
+#include "host/KeyCodes.h"
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +16,7 @@ namespace {
 using corvanta::ShuttleVessel;
 
 constexpr double RAD = 3.14159265359 * (1.0 / 180);
-constexpr int KEY_1 = 0x02, KEY_8 = 0x09, KEY_9 = 0x0A, KEY_E = 0x12, KEY_G = 0x22, KEY_J = 0x24, KEY_K = 0x25;
-constexpr int LSHIFT = 0x2A;
+using namespace kelvane::keys;
 
 bool Finite(const VECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -402,7 +403,7 @@ TEST_F(HostileLines, NoHostileLineDrivesANonFiniteValueIntoTheHost) {
         });
         world.simdt = 0.5;
     };
-    const std::vector<std::vector<int>> keys = {{KEY_K}, {KEY_G}, {KEY_9}, {KEY_1}, {LSHIFT, KEY_E},
+    const std::vector<std::vector<int>> keys = {{KEY_K}, {KEY_G}, {KEY_9}, {KEY_1}, {KEY_LSHIFT, KEY_E},
                                                 {KEY_8}, {KEY_J}, {KEY_E}, {KEY_9}};
     int n = 0;
     for (int config = 0; config <= 3; ++config) {
