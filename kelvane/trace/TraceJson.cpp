@@ -4,123 +4,59 @@
 #include "standin/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace kelvane {
 
 namespace {
 
-// A literal without a look for its end.
-template <std::size_t N>
-void Put(std::string& out, const char (&text)[N]) {
-    out.append(text, N - 1);
-}
+// The trace is written in one thread, as the stand-in works. Lines are
+// written straight into the buffer's spare room, which grows
+// when a line needs more: a call's thirty-odd pieces then cost a copy each,
+// not a string append each. `used` counts the characters written.
+class LineOut {
+public:
+    LineOut(std::string& buffer, std::size_t& used)
+        : buf_(buffer), used_(used), at_(buffer.data() + used), end_(buffer.data() + buffer.size()) {}
+    ~LineOut() { used_ = static_cast<std::size_t>(at_ - buf_.data()); }
+    LineOut(const LineOut&) = delete;
+    LineOut& operator=(const LineOut&) = delete;
 
-void AppendInt(std::string& out, long long v) {
-    if (v >= 0 && v < 10) {  // indices, flags and kinds, mostly
-        out += static_cast<char>('0' + v);
-        return;
+    /// Room for `n` characters after the last written; Advance past what was written there.
+    char* Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) Grow(n);
+        return at_;
     }
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
-}
+    void Advance(char* to) { at_ = to; }
+    void Char(char c) { *Room(1) = c, ++at_; }
+    template <std::size_t N>
+    void Lit(const char (&text)[N]) {  // a literal, without a look for its end
+        std::memcpy(Room(N - 1), text, N - 1);
+        at_ += N - 1;
+    }
+    void Text(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        at_ += text.size();
+    }
 
-void AppendFloat(std::string& out, float v) {
-    if (!std::isfinite(v)) return AppendJsonDouble(out, static_cast<double>(v));
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
-}
+private:
+    void Grow(std::size_t n) {
+        const auto written = static_cast<std::size_t>(at_ - buf_.data());
+        buf_.resize(std::max(2 * buf_.size(), written + n + 1024));
+        at_ = buf_.data() + written;
+        end_ = buf_.data() + buf_.size();
+    }
 
-void AppendVec(std::string& out, const VECTOR3& v) {
-    out += '[';
-    AppendJsonDouble(out, v.x);
-    out += ',';
-    AppendJsonDouble(out, v.y);
-    out += ',';
-    AppendJsonDouble(out, v.z);
-    out += ']';
-}
-
-void AppendVesselName(std::string& out, VESSELHANDLE h) {
-    if (KvObject* v = standin::World::Get().Find(h)) {
-        AppendJsonString(out, v->name);
-    } else {
-        Put(out, "null");
-    }
-}
-
-struct ValueJson {
-    std::string& out;
-    void operator()(std::monostate) const { Put(out, "null"); }
-    void operator()(bool b) const { out += b ? "true" : "false"; }
-    void operator()(long long v) const { AppendInt(out, v); }
-    void operator()(double v) const { AppendJsonDouble(out, v); }
-    void operator()(const std::string& s) const { AppendJsonString(out, s); }
-    void operator()(const VECTOR3& v) const { AppendVec(out, v); }
-    void operator()(const VESSELSTATUS& s) const {
-        Put(out, "{\"pos\":");
-        AppendVec(out, s.pos);
-        Put(out, ",\"vel\":");
-        AppendVec(out, s.vel);
-        Put(out, ",\"angvel\":");
-        AppendVec(out, s.angvel);
-        Put(out, ",\"orient\":");
-        AppendVec(out, s.orient);
-        Put(out, ",\"propellant\":");
-        AppendJsonDouble(out, s.propellant);
-        Put(out, ",\"main_level\":");
-        AppendJsonDouble(out, s.main_level);
-        Put(out, ",\"next_level\":");
-        AppendJsonDouble(out, s.next_level);
-        Put(out, ",\"flags\":");
-        AppendInt(out, s.flags);
-        out += '}';
-    }
-    void operator()(const MESHGROUP_TRANSFORM& t) const {
-        Put(out, "{\"ref\":");
-        AppendVec(out, t.ref);
-        Put(out, ",\"axis\":");
-        AppendVec(out, t.axis);
-        Put(out, ",\"angle\":");
-        AppendFloat(out, t.angle);
-        Put(out, ",\"mesh\":");
-        AppendInt(out, t.mesh);
-        Put(out, ",\"group\":");
-        AppendInt(out, t.group);
-        Put(out, ",\"kind\":");
-        AppendInt(out, t.kind);
-        out += '}';
-    }
-    void operator()(const std::vector<double>& v) const {
-        out += '[';
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (i) out += ',';
-            AppendJsonDouble(out, v[i]);
-        }
-        out += ']';
-    }
-    void operator()(const standin::VesselRef& r) const { AppendVesselName(out, r.handle); }
-    void operator()(const standin::VisualRef& r) const {
-        if (r.handle) {
-            AppendInt(out, r.handle->id);
-        } else {
-            Put(out, "null");
-        }
-    }
-    void operator()(const standin::ScenarioRef& r) const {
-        if (r.handle) {
-            AppendJsonString(out, r.handle->file);
-        } else {
-            Put(out, "null");
-        }
-    }
-    void operator()(const standin::FunctionRef& r) const { out += r.func ? "\"function\"" : "null"; }
-    void operator()(const standin::PointerRef& r) const { out += r.ptr ? "\"pointer\"" : "null"; }
+    std::string& buf_;
+    std::size_t& used_;
+    char* at_;
+    char* end_;
 };
 
 // The characters a JSON string writes escaped: controls, quote, backslash.
@@ -131,71 +67,267 @@ constexpr auto ESCAPED = [] {
     return e;
 }();
 
-}  // namespace
-
-void AppendJsonDouble(std::string& out, double v) {
-    if (std::isnan(v)) {
-        Put(out, "\"NaN\"");
-    } else if (std::isinf(v)) {
-        out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+void Double(LineOut& out, double v) {
+    if (std::isfinite(v)) {
+        out.Advance(standin::WriteShortest(out.Room(standin::SHORTEST_DOUBLE_SIZE), v));
+    } else if (std::isnan(v)) {
+        out.Lit("\"NaN\"");
+    } else if (v > 0) {
+        out.Lit("\"Infinity\"");
     } else {
-        char text[standin::SHORTEST_DOUBLE_SIZE];
-        out.append(text, standin::WriteShortest(text, v));
+        out.Lit("\"-Infinity\"");
     }
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
+void String(LineOut& out, std::string_view text) {
+    out.Char('"');
     // Names and keys seldom hold a character to escape: those go whole.
-    const bool plain = std::none_of(text.begin(), text.end(), [](char ch) { return ESCAPED[static_cast<unsigned char>(ch)]; });
-    if (plain) {
-        out += text;
-        out += '"';
+    if (std::none_of(text.begin(), text.end(), [](char ch) { return ESCAPED[static_cast<unsigned char>(ch)]; })) {
+        out.Text(text);
+        out.Char('"');
         return;
     }
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': Put(out, "\\\""); break;
-            case '\\': Put(out, "\\\\"); break;
-            case '\n': Put(out, "\\n"); break;
-            case '\r': Put(out, "\\r"); break;
-            case '\t': Put(out, "\\t"); break;
+            case '"': out.Lit("\\\""); break;
+            case '\\': out.Lit("\\\\"); break;
+            case '\n': out.Lit("\\n"); break;
+            case '\r': out.Lit("\\r"); break;
+            case '\t': out.Lit("\\t"); break;
             default:
                 if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
+                    char* at = out.Room(8);
+                    out.Advance(at + std::snprintf(at, 8, "\\u%04x", static_cast<unsigned>(c)));
                 } else {
-                    out += ch;
+                    out.Char(ch);
                 }
         }
     }
-    out += '"';
+    out.Char('"');
+}
+
+void Int(LineOut& out, long long v) {
+    if (v >= 0 && v < 10) {  // indices, flags and kinds, mostly
+        out.Char(static_cast<char>('0' + v));
+        return;
+    }
+    char* at = out.Room(24);
+    out.Advance(std::to_chars(at, at + 24, v).ptr);
+}
+
+// The shortest text of a float, remembered for the angles written lately: a
+// joint moving at its rate turns its groups by the same angle every frame.
+struct RememberedFloat {
+    std::uint32_t bits = 0;
+    unsigned char size = 0;  // 0: empty
+    char text[16] = {};      // the longest is 15 characters
+};
+RememberedFloat rememberedFloats[64];
+
+void Float(LineOut& out, float v) {
+    if (!std::isfinite(v)) return Double(out, static_cast<double>(v));
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    RememberedFloat& r = rememberedFloats[(bits * 2654435761u) >> 26];
+    if (r.size == 0 || r.bits != bits) {
+        r.bits = bits;
+        r.size = static_cast<unsigned char>(std::to_chars(r.text, r.text + sizeof r.text, v).ptr - r.text);
+    }
+    char* at = out.Room(sizeof r.text);
+    std::memcpy(at, r.text, sizeof r.text);
+    out.Advance(at + r.size);
+}
+
+void Vec(LineOut& out, const VECTOR3& v) {
+    out.Char('[');
+    Double(out, v.x);
+    out.Char(',');
+    Double(out, v.y);
+    out.Char(',');
+    Double(out, v.z);
+    out.Char(']');
+}
+
+// A vessel makes its calls one after the other: the text of the last name
+// written is kept, and written again while the calls are that vessel's.
+void VesselName(LineOut& out, VESSELHANDLE h) {
+    static struct {
+        const KvObject* vessel = nullptr;
+        std::string name, json;
+    } last;
+    KvObject* v = standin::World::Get().Find(h);
+    if (!v) return out.Lit("null");
+    if (v != last.vessel || v->name != last.name) {
+        last.vessel = v;
+        last.name = v->name;
+        last.json.clear();
+        std::size_t used = 0;
+        {
+            LineOut text(last.json, used);
+            String(text, v->name);
+        }
+        last.json.resize(used);
+    }
+    out.Text(last.json);
+}
+
+struct ValueJson {
+    LineOut& out;
+    void operator()(std::monostate) const { out.Lit("null"); }
+    void operator()(bool b) const {
+        if (b) out.Lit("true");
+        else out.Lit("false");
+    }
+    void operator()(long long v) const { Int(out, v); }
+    void operator()(double v) const { Double(out, v); }
+    void operator()(const std::string& s) const { String(out, s); }
+    void operator()(const VECTOR3& v) const { Vec(out, v); }
+    void operator()(const VESSELSTATUS& s) const {
+        out.Lit("{\"pos\":");
+        Vec(out, s.pos);
+        out.Lit(",\"vel\":");
+        Vec(out, s.vel);
+        out.Lit(",\"angvel\":");
+        Vec(out, s.angvel);
+        out.Lit(",\"orient\":");
+        Vec(out, s.orient);
+        out.Lit(",\"propellant\":");
+        Double(out, s.propellant);
+        out.Lit(",\"main_level\":");
+        Double(out, s.main_level);
+        out.Lit(",\"next_level\":");
+        Double(out, s.next_level);
+        out.Lit(",\"flags\":");
+        Int(out, s.flags);
+        out.Char('}');
+    }
+    void operator()(const MESHGROUP_TRANSFORM& t) const {
+        out.Lit("{\"ref\":");
+        Vec(out, t.ref);
+        out.Lit(",\"axis\":");
+        Vec(out, t.axis);
+        out.Lit(",\"angle\":");
+        Float(out, t.angle);
+        out.Lit(",\"mesh\":");
+        Int(out, t.mesh);
+        out.Lit(",\"group\":");
+        Int(out, t.group);
+        out.Lit(",\"kind\":");
+        Int(out, t.kind);
+        out.Char('}');
+    }
+    void operator()(const std::vector<double>& v) const {
+        out.Char('[');
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out.Char(',');
+            Double(out, v[i]);
+        }
+        out.Char(']');
+    }
+    void operator()(const standin::VesselRef& r) const { VesselName(out, r.handle); }
+    void operator()(const standin::VisualRef& r) const {
+        if (r.handle) {
+            Int(out, r.handle->id);
+        } else {
+            out.Lit("null");
+        }
+    }
+    void operator()(const standin::ScenarioRef& r) const {
+        if (r.handle) {
+            String(out, r.handle->file);
+        } else {
+            out.Lit("null");
+        }
+    }
+    void operator()(const standin::FunctionRef& r) const {
+        if (r.func) out.Lit("\"function\"");
+        else out.Lit("null");
+    }
+    void operator()(const standin::PointerRef& r) const {
+        if (r.ptr) out.Lit("\"pointer\"");
+        else out.Lit("null");
+    }
+};
+
+// The host's own names of its operations, literals with nothing in them to
+// escape: their lengths are kept by where they stand.
+std::string_view OpName(const char* op) {
+    static struct {
+        const char* op = nullptr;
+        std::size_t size = 0;
+    } known[64];
+    auto& k = known[(reinterpret_cast<std::uintptr_t>(op) >> 3) % 64];
+    if (k.op != op) k = {op, std::strlen(op)};
+    return {op, k.size};
+}
+
+void CallJson(LineOut& out, const standin::Call& call) {
+    // Every call of a step has the step's time: its text is kept for the next.
+    static struct {
+        std::uint64_t bits = 0;
+        bool valid = false;
+        std::size_t size = 0;
+        char text[standin::SHORTEST_DOUBLE_SIZE] = {};
+    } time;
+    out.Lit("{\"t\":");
+    if (call.t && std::isfinite(*call.t)) {
+        const auto bits = std::bit_cast<std::uint64_t>(*call.t);
+        if (!time.valid || time.bits != bits) {
+            time.bits = bits, time.valid = true;
+            time.size = static_cast<std::size_t>(standin::WriteShortest(time.text, *call.t) - time.text);
+        }
+        out.Text({time.text, time.size});
+    } else if (call.t) {
+        Double(out, *call.t);
+    } else {
+        out.Lit("null");
+    }
+    out.Lit(",\"vessel\":");
+    VesselName(out, call.vessel);
+    out.Lit(",\"op\":\"");
+    if (call.op) out.Text(OpName(call.op));
+    out.Lit("\",\"args\":[");
+    const ValueJson value{out};
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        if (i) out.Char(',');
+        // Most arguments are numbers: those without a visit.
+        if (const double* d = std::get_if<double>(&call.args[i])) Double(out, *d);
+        else std::visit(value, call.args[i]);
+    }
+    out.Lit("],\"ret\":");
+    std::visit(value, call.ret);
+    out.Char('}');
+}
+
+// The public forms append to a string: its size is what was written.
+template <class Write>
+void AppendTo(std::string& out, Write write) {
+    std::size_t used = out.size();
+    {
+        LineOut line(out, used);
+        write(line);
+    }  // the line counts what it wrote as it goes
+    out.resize(used);
+}
+
+}  // namespace
+
+void AppendJsonDouble(std::string& out, double v) {
+    AppendTo(out, [&](LineOut& line) { Double(line, v); });
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    AppendTo(out, [&](LineOut& line) { String(line, text); });
 }
 
 void AppendCallJson(std::string& out, const standin::Call& call) {
-    Put(out, "{\"t\":");
-    if (call.t) {
-        AppendJsonDouble(out, *call.t);
-    } else {
-        Put(out, "null");
-    }
-    Put(out, ",\"vessel\":");
-    AppendVesselName(out, call.vessel);
-    // The host's own names of its operations: nothing in them to escape.
-    Put(out, ",\"op\":\"");
-    if (call.op) out += call.op;
-    out += '"';
-    Put(out, ",\"args\":[");
-    const ValueJson value{out};
-    for (std::size_t i = 0; i < call.args.size(); ++i) {
-        if (i) out += ',';
-        std::visit(value, call.args[i]);
-    }
-    Put(out, "],\"ret\":");
-    std::visit(value, call.ret);
-    out += '}';
+    AppendTo(out, [&](LineOut& line) { CallJson(line, call); });
+}
+
+void WriteCallLine(std::string& buffer, std::size_t& used, const standin::Call& call) {
+    LineOut line(buffer, used);
+    CallJson(line, call);
+    line.Char('\n');
 }
 
 }  // namespace kelvane

@@ -10,6 +10,7 @@
 
 #include "standin/CallRecord.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace kelvane {
 
 /// Appends the call's line, without its end.
 void AppendCallJson(std::string& out, const standin::Call& call);
+/// The call's line with its end, written at `used` in a buffer whose size is
+/// its room (grown when the line needs more); `used` moves past it.
+void WriteCallLine(std::string& buffer, std::size_t& used, const standin::Call& call);
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonDouble(std::string& out, double v);
 

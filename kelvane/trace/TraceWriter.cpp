@@ -10,16 +10,15 @@ bool TraceWriter::Open(const std::string& path, std::string& error) { return own
 constexpr std::size_t FLUSH_AT = 1 << 16;
 
 void TraceWriter::Write(const standin::Call& call) {
-    if (pending_.capacity() < FLUSH_AT) pending_.reserve(2 * FLUSH_AT);
-    AppendCallJson(pending_, call);
-    pending_ += '\n';
+    if (pending_.size() < 2 * FLUSH_AT) pending_.resize(2 * FLUSH_AT);
+    WriteCallLine(pending_, used_, call);
     ++lines_;
-    if (pending_.size() >= FLUSH_AT) Flush();
+    if (used_ >= FLUSH_AT) Flush();
 }
 
 void TraceWriter::Flush() {
-    out_->Write(pending_);
-    pending_.clear();
+    out_->Write(std::string_view(pending_.data(), used_));
+    used_ = 0;
 }
 
 bool TraceWriter::Commit(std::string& error) {

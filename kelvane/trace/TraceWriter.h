@@ -25,7 +25,8 @@ private:
     AtomicOutput* out_ = &own_;
     void Flush();
 
-    std::string pending_;  ///< lines not yet written; reused, so a call allocates nothing
+    std::string pending_;   ///< room for the lines not yet written; reused, so a call allocates nothing
+    std::size_t used_ = 0;  ///< how much of it they fill
     long long lines_ = 0;
 };
 
