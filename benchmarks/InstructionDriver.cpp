@@ -2,7 +2,6 @@
 //
 //   instruction_driver list
 //   instruction_driver fleet SHUTTLES     (prints a scenario of that many shuttles)
-//   instruction_driver peak PROGRAM ARGS  (runs it; prints its peak resident size, kB)
 //   instruction_driver CASE SIDE N
 //
 // SIDE is what each iteration runs:
@@ -15,10 +14,6 @@
 // divided by N is the cost of one iteration, set-up and warm-up left out.
 #include "BenchCases.h"
 #include "Fleet.h"
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,31 +35,11 @@ extern "C" __attribute__((noinline)) void MeasuredLoop(bench::Case* c, Side side
     }
 }
 
-// The child's own peak, from the kernel's account of it; its output goes to /dev/null.
-int PeakResidentSize(char** command) {
-    const pid_t child = fork();
-    if (child < 0) return 1;
-    if (child == 0) {
-        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-        execvp(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "peak: %s failed\n", command[0]);
-        return 1;
-    }
-    std::printf("%ld\n", usage.ru_maxrss);
-    return 0;
-}
-
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "list") {
         for (const auto& name : bench::CaseNames()) std::printf("%s\n", name.c_str());
         return 0;
     }
-    if (argc >= 3 && std::string(argv[1]) == "peak") return PeakResidentSize(argv + 2);
     if (argc == 3 && std::string(argv[1]) == "fleet") {
         std::fputs(bench::FleetScenario(std::atoi(argv[2])).c_str(), stdout);
         return 0;
@@ -74,7 +49,7 @@ int main(int argc, char** argv) {
     auto c = argc == 4 ? bench::MakeCase(argv[1]) : nullptr;
     const bool known = side == "module" || side == "host" || side == "dry" || side == "harness";
     if (!c || !known || iterations <= 0) {
-        std::fprintf(stderr, "usage: %s list | fleet SHUTTLES | peak PROGRAM ARGS | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s list | fleet SHUTTLES | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
         return 2;
     }
     c->SetReplayDry(side == "dry");

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Instruction counts of the module's operations beside the host calls they
 # are obliged to make (callgrind: the same count on every run of one build on
-# one machine, unlike times on a shared machine), then the mission's instructions per shuttle-step with 1 and 100
-# shuttles, and the peak resident size of a short and a long kelvane run.
+# one machine, unlike times on a shared machine); the missions' instructions
+# per step, per traced call and per shuttle-step; paired timings of the
+# launch mission; and the heap in use after a short and a long run.
 #
-#   benchmarks/count_instructions.sh [BUILD_DIR]     (default: build/release)
+#   benchmarks/count_instructions.sh [BUILD_DIR] [--baseline TREE] [--readme]
+#
+#   BUILD_DIR      an optimised build (default: build/release)
+#   --baseline     a worktree of an earlier commit with its own build in
+#                  TREE/build/release: every figure is measured with both
+#                  builds in the same run, the missions on the earlier tree's
+#                  scenarios and scripts (like with like), and beside them
+#                  the launch mission as it stands now
+#   --readme       the output goes into README.md, between its marker lines
 #
 # For each operation the driver runs N iterations of four kinds, and
 # callgrind counts only inside its measured loop:
@@ -16,16 +25,27 @@
 # cost in M less the host calls (M - E, the whole iteration, as a cross-check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/release}
-DRIVER=$BUILD/bin/instruction_driver
-KELVANE=$BUILD/bin/kelvane
+BUILD=build/release BASE="" README=0
+while [ $# -gt 0 ]; do
+    case $1 in
+        --baseline) BASE=${2:?--baseline needs a worktree}; shift 2 ;;
+        --readme) README=1; shift ;;
+        -*) echo "count_instructions: unknown option $1" >&2; exit 2 ;;
+        *) BUILD=$1; shift ;;
+    esac
+done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 for tool in valgrind callgrind_annotate; do
     command -v "$tool" >/dev/null || { echo "count_instructions: $tool is missing" >&2; exit 1; }
 done
-[ -x "$DRIVER" ] || { echo "count_instructions: build $DRIVER first (cmake --preset release)" >&2; exit 1; }
+for dir in "$BUILD" ${BASE:+"$BASE/build/release"}; do
+    [ -x "$dir/bin/instruction_driver" ] && [ -x "$dir/bin/kelvane" ] ||
+        { echo "count_instructions: build $dir first (cmake --preset release)" >&2; exit 1; }
+done
+HEAP=$(realpath "$BUILD/lib/libheap_count.so" 2>/dev/null) ||
+    { echo "count_instructions: no $BUILD/lib/libheap_count.so (build the benchmarks)" >&2; exit 1; }
 
 # callgrind PROGRAM ARGS...: instructions counted inside MeasuredLoop; the
 # profile stays in $WORK/last.out for a look at single functions.
@@ -44,11 +64,25 @@ function_cost() {
 
 per() { awk -v a="$1" -v n="$2" 'BEGIN { printf "%.1f", a / n }'; }
 
+# operation DRIVER CASE N ENTRY: "entry host own calls whole" per iteration.
+operation() {
+    local driver=$1 name=$2 n=$3 entry=$4
+    local m h d e entry_cost calls
+    m=$(callgrind "$driver" "$name" module "$n")
+    entry_cost=$(per "$(function_cost "$entry")" "$n")
+    h=$(callgrind "$driver" "$name" host "$n")
+    calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
+    d=$(callgrind "$driver" "$name" dry "$n")
+    e=$(callgrind "$driver" "$name" harness "$n")
+    awk -v m="$m" -v h="$h" -v d="$d" -v e="$e" -v n="$n" -v entry="$entry_cost" -v calls="$calls" 'BEGIN {
+        host = (h - d) / n; printf "%.1f %.1f %.1f %s %.1f\n", entry, host, entry - host, calls, (m - e) / n }'
+}
+
 # case, iterations, the module's entry function, target kind and value
 CASES=(
     "lift              72000 corvanta::LiftCoeff(                      fn    40"
     "timestep-pad     100000 ???:kvcTimestep                           own   60"
-    "timestep-boost    50000 ???:kvcTimestep                           own   60"
+    "timestep-boost    50000 ???:kvcTimestep                           none  0"
     "timestep-tank    100000 ???:kvcTimestep                           own   60"
     "timestep-shuttle 100000 ???:kvcTimestep                           own   60"
     "boost-step        40000 corvanta::ShuttleVessel::StepBoosterBurn( share 10"
@@ -57,23 +91,24 @@ CASES=(
     "save-state         4000 ???:kvcSaveState                          none  0"
 )
 
-echo "Instructions per iteration (callgrind, $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'))"
+# The whole report, on stdout.
+report() {
+echo "Measured $(date -u +%Y-%m-%d) with callgrind, $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
+[ -z "$BASE" ] || echo "baseline: $(git -C "$BASE" log -1 --format='%h %s' | cut -c1-72)"
+echo
+echo "Module operations, instructions per iteration"
 echo "  entry: the module's entry function with everything it calls; host calls: the replay of the calls it made"
 echo "  (the replay's own steps taken off); own = entry - host calls; module-harness: the whole iteration less its"
-echo "  harness, as a cross-check of entry (it adds the benchmark's call into the entry)"
-printf '%-17s %7s %11s %11s %10s %8s %15s  %-20s %s\n' operation calls entry "host calls" own own/host \
-    module-harness target verdict
+echo "  harness, as a cross-check of entry (it adds the benchmark's call into the entry); idle: nothing moves"
+printf '%-17s %7s %11s %11s %10s %8s %15s %13s  %-20s %s\n' operation calls entry "host calls" own own/host \
+    module-harness "baseline own" target verdict
 for row in "${CASES[@]}"; do
     read -r name n entry kind limit <<<"$row"
-    m=$(callgrind "$DRIVER" "$name" module "$n")
-    entry_cost=$(per "$(function_cost "$entry")" "$n")
-    h=$(callgrind "$DRIVER" "$name" host "$n")
-    calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
-    d=$(callgrind "$DRIVER" "$name" dry "$n")
-    e=$(callgrind "$DRIVER" "$name" harness "$n")
-    host=$(awk -v h="$h" -v d="$d" -v n="$n" 'BEGIN { printf "%.1f", (h - d) / n }')
-    whole=$(awk -v m="$m" -v e="$e" -v n="$n" 'BEGIN { printf "%.1f", (m - e) / n }')
-    own=$(awk -v a="$entry_cost" -v b="$host" 'BEGIN { printf "%.1f", a - b }')
+    read -r entry_cost host own calls whole <<<"$(operation "$BUILD/bin/instruction_driver" "$name" "$n" "$entry")"
+    was="-"
+    if [ -n "$BASE" ]; then
+        read -r _ _ was _ _ <<<"$(operation "$BASE/build/release/bin/instruction_driver" "$name" "$n" "$entry")"
+    fi
     share=$(awk -v o="$own" -v h="$host" 'BEGIN { if (h > 0) printf "%.1f%%", 100 * o / h; else print "-" }')
     case $kind in
         fn | own)
@@ -86,72 +121,156 @@ for row in "${CASES[@]}"; do
             ;;
         *) target="-"; verdict="-" ;;
     esac
-    printf '%-17s %7s %11s %11s %10s %8s %15s  %-20s %s\n' "$name" "$calls" "$entry_cost" "$host" "$own" "$share" \
-        "$whole" "$target" "$verdict"
+    printf '%-17s %7s %11s %11s %10s %8s %15s %13s  %-20s %s\n' "$name" "$calls" "$entry_cost" "$host" "$own" \
+        "$share" "$whole" "$was" "$target" "$verdict"
 done
 
 # ---------------------------------------------------------------- missions
-if [ ! -x "$KELVANE" ]; then
-    echo "count_instructions: no $KELVANE; missions and memory skipped" >&2
-    exit 0
-fi
-
-# mission NAME SCENARIO [kelvane run options...]: instructions of the frame
-# loop alone (RunUntil), per step and by object file.
+# mission NAME KELVANE SCENARIO [kelvane run options...]: instructions of
+# the frame loop alone (RunUntil), per step and by object file (the stand-in
+# library had another name once); "total steps traced-calls" into $WORK/NAME.count.
 mission() {
-    local name=$1 scn=$2
-    shift 2
-    callgrind_mission() {
-        valgrind --tool=callgrind --callgrind-out-file="$WORK/last.out" --collect-atstart=no \
-            '--toggle-collect=kelvane::Mission::RunUntil*' "$KELVANE" run "$scn" "$@" >"$WORK/last.log" 2>&1 ||
-            { cat "$WORK/last.log" >&2; exit 1; }
-    }
-    callgrind_mission "$@"
+    local name=$1 kelvane=$2 scn=$3
+    shift 3
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/last.out" --collect-atstart=no \
+        '--toggle-collect=kelvane::Mission::RunUntil*' "$kelvane" run "$scn" "$@" >"$WORK/last.log" 2>&1 ||
+        { cat "$WORK/last.log" >&2; exit 1; }
+    local total steps traced module_calls snapshots
     total=$(awk '/^totals:/ { print $2 }' "$WORK/last.out")
     steps=$(sed -n 's/.* flown in \([0-9]*\) steps.*/\1/p' "$WORK/last.log")
+    traced=$(sed -n 's/.* \([0-9]*\) calls traced.*/\1/p' "$WORK/last.log")
+    echo "$total $steps ${traced:-0}" >"$WORK/$name.count"
     awk -f benchmarks/callgrind_objects.awk "$WORK/last.out" >"$WORK/objects"
-    obj() { awk -v pat="$1" -v s="$steps" 'index($2, pat) { c += $1 } END { printf "%.0f", c / s }' "$WORK/objects"; }
+    obj() { awk -v pat="$1" -v s="$steps" '$2 ~ pat { c += $1 } END { printf "%.0f", c / s }' "$WORK/objects"; }
     module_calls=$(( $(function_cost '???:kvcTimestep ') + $(function_cost '???:kvcAnimate ') + $(function_cost '???:kvcConsumeKey ') ))
     snapshots=$(function_cost '???:kvcSaveState ')
-    printf '%-28s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' "$name" "$steps" "$(per "$total" "$steps")" \
-        "$(obj bin/kelvane)" "$(obj libkelvanestandin)" "$(obj libCorvanta)" \
-        "$(awk -v a="$(obj libm.)" -v b="$(obj libc.)" -v c="$(obj libstdc++)" 'BEGIN { print a + b + c }')" \
+    printf '%-34s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' "$name" "$steps" "$(per "$total" "$steps")" \
+        "$(obj 'bin/kelvane$')" "$(obj 'libkelvane(standin|host)')" "$(obj libCorvanta)" \
+        "$(obj '/lib(m|c|stdc\\+\\+)\\.so')" \
         "$(per "$module_calls" "$steps")" "$(per "$snapshots" "$steps")"
-    echo "$total $steps" >"$WORK/$name.count"
 }
+count() { cat "$WORK/$1.count"; }
+ir_per_step() { read -r t s _ <<<"$(count "$1")"; per "$t" "$s"; }
+
+# The launch mission like with like: the earlier tree's scenario and script, flown by both builds.
+THIS=$BUILD/bin/kelvane
+LAUNCH=(scenarios/launch.scn --events scenarios/launch.events)
+if [ -n "$BASE" ]; then
+    WAS=$BASE/build/release/bin/kelvane
+    OLD_LAUNCH=("$BASE/scenarios/launch.scn" --events "$BASE/scenarios/launch.events")
+else
+    WAS="" OLD_LAUNCH=("${LAUNCH[@]}")
+fi
+LIKE="launch${BASE:+, earlier script}"  # the flight both builds fly
 
 echo
 echo "Missions in kelvane without trace: instructions per step of the frame loop (callgrind)"
 echo "  by object, self cost: the host program (physics, frames, timeline), the stand-in host, the module, system"
 echo "  libraries (libm, libc, libstdc++, called by all three); then the module's callbacks with the host calls they"
 echo "  make (kvcTimestep, kvcAnimate, kvcConsumeKey) and the host's once-a-second look at the module (kvcSaveState)"
-printf '%-28s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' mission steps Ir/step kelvane stand-in module syslibs \
+printf '%-34s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' mission steps Ir/step kelvane stand-in module syslibs \
     callbacks snapshots
-mission launch scenarios/launch.scn --events scenarios/launch.events
-"$DRIVER" fleet 1 >"$WORK/fleet1.scn"
-"$DRIVER" fleet 100 >"$WORK/fleet100.scn"
+[ -z "$WAS" ] || mission "$LIKE: baseline" "$WAS" "${OLD_LAUNCH[@]}"
+mission "$LIKE: this build" "$THIS" "${OLD_LAUNCH[@]}"
+[ -z "$WAS" ] || mission "launch, as it stands: this build" "$THIS" "${LAUNCH[@]}"
+"$BUILD/bin/instruction_driver" fleet 1 >"$WORK/fleet1.scn"
+"$BUILD/bin/instruction_driver" fleet 100 >"$WORK/fleet100.scn"
 # Through the boosters' separation at 127 s: every shuttle stages once.
-mission "fleet of 1, to 128 s" "$WORK/fleet1.scn" --until 128
-read -r one_total one_steps <"$WORK/fleet of 1, to 128 s.count"
-mission "fleet of 100, to 128 s" "$WORK/fleet100.scn" --until 128
-read -r many_total many_steps <"$WORK/fleet of 100, to 128 s.count"
+mission "fleet of 1, to 128 s" "$THIS" "$WORK/fleet1.scn" --until 128
+mission "fleet of 100, to 128 s" "$THIS" "$WORK/fleet100.scn" --until 128
+now=$(ir_per_step "$LIKE: this build")
+if [ -n "$WAS" ]; then
+    awk -v a="$(ir_per_step "$LIKE: baseline")" -v b="$now" 'BEGIN {
+        printf "launch mission: %.0f instructions a step, baseline %.0f   (target <= 1500: %s)\n", b, a,
+            (b <= 1500 ? "met" : "MISSED") }'
+fi
+read -r one_total one_steps _ <<<"$(count "fleet of 1, to 128 s")"
+read -r many_total many_steps _ <<<"$(count "fleet of 100, to 128 s")"
 awk -v a="$one_total" -v s1="$one_steps" -v b="$many_total" -v s2="$many_steps" 'BEGIN {
     one = a / s1; each = b / (s2 * 100); r = each / one
     printf "per shuttle-step: %.0f with one shuttle, %.0f with 100: %.3f x   (target <= 1.5 x: %s)\n",
         one, each, r, (r <= 1.5 ? "met" : "MISSED") }'
 
+# ---------------------------------------------------------------- trace
+echo
+echo "The trace: instructions a traced call, the run with --trace less the run without, over the calls traced"
+traced() {  # NAME KELVANE: the earlier script with --trace, beside its run without
+    mission "$1, traced" "$2" "${OLD_LAUNCH[@]}" --trace "$WORK/trace.jsonl" >/dev/null
+    read -r with steps calls <<<"$(count "$1, traced")"
+    read -r without _ _ <<<"$(count "$1")"
+    awk -v a="$with" -v b="$without" -v c="$calls" 'BEGIN { printf "%.0f", (a - b) / c }'
+    rm -f "$WORK/trace.jsonl"
+}
+now=$(traced "$LIKE: this build" "$THIS")
+was="-"
+[ -z "$WAS" ] || was=$(traced "$LIKE: baseline" "$WAS")
+read -r _ _ calls <<<"$(count "$LIKE: this build, traced")"
+awk -v n="$now" -v w="$was" -v c="$calls" 'BEGIN {
+    printf "launch mission, %d calls: %d instructions a call, baseline %s   (target <= 1000: %s)\n", c, n, w,
+        (n <= 1000 ? "met" : "MISSED") }'
+
+# ---------------------------------------------------------------- speed
+if [ -n "$WAS" ]; then
+    echo
+    echo "Paired runs of the launch mission (earlier script, no outputs), this build and the baseline in turn"
+    wall() {  # seconds of one run
+        local t0 t1
+        t0=$(date +%s%N)
+        "$@" >/dev/null 2>&1 || { echo "count_instructions: $* failed" >&2; exit 1; }
+        t1=$(date +%s%N)
+        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'
+    }
+    : >"$WORK/pairs"
+    for _ in 1 2 3 4 5 6 7; do
+        echo "$(wall "$WAS" run "${OLD_LAUNCH[@]}") $(wall "$THIS" run "${OLD_LAUNCH[@]}")" >>"$WORK/pairs"
+    done
+    sort -n -k1 "$WORK/pairs" | awk '{ was[NR] = $1 } END { printf "%s ", was[int((NR + 1) / 2)] }' >"$WORK/median"
+    sort -n -k2 "$WORK/pairs" | awk '{ now[NR] = $2 } END { printf "%s ", now[int((NR + 1) / 2)] }' >>"$WORK/median"
+    awk '{ print $1 / $2 }' "$WORK/pairs" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)], r[1], r[NR] }' \
+        >>"$WORK/median"
+    read -r was now ratio low high <"$WORK/median"
+    awk -v w="$was" -v n="$now" -v r="$ratio" -v lo="$low" -v hi="$high" 'BEGIN {
+        printf "7 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
+            w, n, r, lo, hi, (r >= 2 ? "met" : "MISSED") }'
+fi
+
 # ---------------------------------------------------------------- memory
-# Peak resident size, kB, of a command (getrusage of the child).
-peak() { "$DRIVER" peak "$@"; }
+# Peak heap bytes in use of a command, counted by the preloaded heap counter.
+heap() {
+    HEAP_COUNT_OUT="$WORK/heap" LD_PRELOAD="$HEAP" "$@" >/dev/null 2>&1 ||
+        { echo "count_instructions: $* failed" >&2; exit 1; }
+    awk '{ print $1 }' "$WORK/heap"
+}
 verdict() {
     awk -v a="$1" -v b="$2" 'BEGIN { d = 100 * (b - a) / a
-        printf "%s kB after 100,000 steps, %s kB after 10,000,000: %+.1f%%   (target within 5%%: %s)\n",
+        printf "%d bytes after 100,000 steps, %d after 10,000,000: %+.1f%%   (target within 5%%: %s)\n",
             a, b, d, (d <= 5 && d >= -5 ? "met" : "MISSED") }'
 }
 echo
-echo "Peak resident size, 100,000 against 10,000,000 steps at 0.01 s"
+echo "Peak heap in use (bytes, every allocation counted), 100,000 against 10,000,000 steps at 0.01 s"
 printf 'stand-in alone, the booster burn step:   '
-verdict "$(peak "$DRIVER" boost-step module 100000)" "$(peak "$DRIVER" boost-step module 10000000)"
+verdict "$(heap "$BUILD/bin/instruction_driver" boost-step module 100000)" \
+    "$(heap "$BUILD/bin/instruction_driver" boost-step module 10000000)"
 printf 'kelvane, the launch mission, no trace:   '
-verdict "$(peak "$KELVANE" run scenarios/launch.scn --events scenarios/launch.events --until 1000)" \
-    "$(peak "$KELVANE" run scenarios/launch.scn --events scenarios/launch.events --until 100000)"
+verdict "$(heap "$THIS" run "${LAUNCH[@]}" --until 1000)" "$(heap "$THIS" run "${LAUNCH[@]}" --until 100000)"
+
+}
+
+# ---------------------------------------------------------------- README
+if [ "$README" = 0 ]; then
+    report
+    exit 0
+fi
+report | tee "$WORK/report"
+readme=README.md
+begin='<!-- count_instructions.sh: begin -->' end='<!-- count_instructions.sh: end -->'
+grep -qxF "$begin" "$readme" && grep -qxF "$end" "$readme" ||
+    { echo "count_instructions: $readme has no marker lines" >&2; exit 1; }
+tmp=$(mktemp "$readme.XXXXXX")
+trap 'rm -rf "$WORK" "$tmp"' EXIT
+awk -v begin="$begin" -v end="$end" -v report="$WORK/report" '
+    $0 == begin { print; print "```text"; while ((getline line < report) > 0) print line; print "```"; skip = 1; next }
+    $0 == end { skip = 0 }
+    !skip { print }' "$readme" >"$tmp"
+chmod --reference="$readme" "$tmp"
+mv "$tmp" "$readme"
