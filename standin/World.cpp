@@ -56,6 +56,7 @@ World theWorld;
 
 void World::Reset() {
     vessels_.clear();
+    byName_.clear();
     known_.clear();
     visuals_.clear();
     knownVisuals_.clear();
@@ -86,6 +87,7 @@ VESSELHANDLE World::AddVessel(const std::string& name, const std::string& classN
     v->engineLevel[ENGINE_MAIN] = status.main_level;
     KvObject* raw = v.get();
     known_.insert(raw);
+    byName_.emplace(name, raw);
     vessels_.push_back(std::move(v));
     return raw;
 }
@@ -98,9 +100,8 @@ KvObject* World::FindSlowly(VESSELHANDLE h) const {
 
 VESSELHANDLE World::FindByName(const char* name) const {
     if (!name) return nullptr;
-    for (const auto& v : vessels_)
-        if (v->name == name) return v.get();
-    return nullptr;
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 VISUALHANDLE World::CreateVisual(VESSELHANDLE owner) {

@@ -253,6 +253,7 @@ private:
 
     std::vector<std::unique_ptr<KvObject>> vessels_;
     std::unordered_set<const KvObject*> known_;
+    std::unordered_map<std::string, KvObject*> byName_;  ///< the first vessel of each name
     std::vector<std::unique_ptr<KvVisual>> visuals_;
     std::unordered_set<const KvVisual*> knownVisuals_;
     mutable KvObject* lastFound_ = nullptr;   ///< the last vessel found, found again at once
