@@ -6,6 +6,8 @@ namespace {
 
 constexpr std::size_t LONGEST_WORD = 200;  ///< a longer run of non-blank bytes in a message is cut
 constexpr std::size_t WORD_HEAD = 60, WORD_TAIL = 40;
+constexpr std::size_t LONGEST_MESSAGE = 1000;  ///< bytes, after the words were cut
+constexpr std::size_t MESSAGE_HEAD = 600, MESSAGE_TAIL = 300;
 
 bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -47,21 +49,30 @@ std::string Echo(std::string_view text, std::size_t limit) {
 }
 
 std::string EchoMessage(std::string_view text) {
-    std::string out;
+    std::string cut;
     while (!text.empty()) {
         const std::size_t blank = text.find(' ');
         const std::string_view word = text.substr(0, blank);
         if (word.size() > LONGEST_WORD) {
-            Escape(Head(word, WORD_HEAD), out);
-            out += "...";
-            Escape(Tail(word, WORD_TAIL), out);
+            cut += Head(word, WORD_HEAD);
+            cut += "...";
+            cut += Tail(word, WORD_TAIL);
         } else {
-            Escape(word, out);
+            cut += word;
         }
         if (blank == std::string_view::npos) break;
-        out += ' ';
+        cut += ' ';
         text.remove_prefix(blank + 1);
     }
+    // Short words may still add up (an argument of a hundred thousand of them).
+    if (cut.size() > LONGEST_MESSAGE) {
+        std::string_view head = Head(cut, MESSAGE_HEAD), tail = Tail(cut, MESSAGE_TAIL);
+        while (head.ends_with(' ')) head.remove_suffix(1);
+        while (tail.starts_with(' ')) tail.remove_prefix(1);
+        cut = std::string(head) + " ... " + std::string(tail);
+    }
+    std::string out;
+    Escape(cut, out);
     return out;
 }
 

@@ -11,10 +11,11 @@ namespace standin {
 /// Control bytes as \xNN, and cut to `limit` bytes with "..." after.
 std::string Echo(std::string_view text, std::size_t limit = 60);
 
-/// A whole message as one readable line: control bytes as \xNN, and every
-/// run of more than 200 non-blank bytes (a path or an argument of a megabyte)
+/// A whole message as one readable line: control bytes as \xNN, every run
+/// of more than 200 non-blank bytes (a path or an argument of a megabyte)
 /// cut in its middle, so that its start and its end (a file name's
-/// ":line:") still show.
+/// ":line:") still show, and a message still over 1000 bytes cut in its
+/// middle too.
 std::string EchoMessage(std::string_view text);
 
 }  // namespace standin

@@ -174,6 +174,7 @@ constexpr Case CASES[] = {
      "kelvane: warning: late\\x1b[2J.events:2: the event at 5 s comes after", ""},
     {"a file name of 100,000 bytes is cut in its middle", "orbit.scn --events {long}.events", 1,
      "aaaaaaaaaa...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.events: cannot open (File name too long)", ""},
+    {"a file name of 30,000 words is cut in its middle", "orbit.scn --events {words}.events", 1, "a a a ... a a a", ""},
 };
 
 using HostileRuns = ProgramDir;
@@ -188,9 +189,14 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
 
         const Snapshot before = Take(folder);
         std::vector<std::string> args = {"run"};
-        // {long} stands for 100,000 bytes of a name, {empty} for an empty argument.
+        // {long} stands for 100,000 bytes of a name, {words} for 30,000 words of one, {empty} for an empty argument.
+        std::string words;
+        for (int i = 0; i < 30000; ++i) words += "a ";
         for (const std::string& w : Words(c.args))
-            args.push_back(w.starts_with("{long}") ? std::string(100000, 'a') + w.substr(6) : w == "{empty}" ? "" : w);
+            args.push_back(w.starts_with("{long}")    ? std::string(100000, 'a') + w.substr(6)
+                           : w.starts_with("{words}") ? words + w.substr(7)
+                           : w == "{empty}"           ? ""
+                                                      : w);
         const Finished f = RunKelvane(args, folder);
         EXPECT_EQ(f.status, c.status) << f.err;
         const std::vector<std::string> lines = f.ErrLines();
@@ -200,7 +206,8 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
             ASSERT_EQ(lines.size(), 1u) << f.err;
             EXPECT_TRUE(lines[0].starts_with("kelvane: ")) << lines[0];
             EXPECT_NE(lines[0].find(c.stderrHas), std::string::npos) << lines[0];
-            EXPECT_LT(lines[0].size(), 400u);
+            // A name is cut to a few hundred bytes; a message of many short words to 1000.
+            EXPECT_LT(lines[0].size(), std::string_view(c.args).find("{words}") == std::string_view::npos ? 400u : 1000u);
             for (unsigned char ch : lines[0]) EXPECT_GE(ch, 0x20) << lines[0];
         }
         EXPECT_EQ(Changed(before, Take(folder)), Words(c.changed));
