@@ -58,8 +58,9 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
     kelvane::RunOptions& o = args.options;
     sub.add_option("scenario", o.scenarioPath, "Scenario file to load")->required()->check(NAMED);
     sub.add_option("--events", o.eventsPath, "Event script: '<time> <command> [args]' lines")->check(NAMED);
-    args.untilGiven = sub.add_option("--until", args.until, "End the run at this simulation time (s); default: 10 s after the last "
-                                          "event, or 60 s without a script");
+    args.untilGiven = sub.add_option("--until", args.until,
+                                     "End the run at this simulation time (s); default: 10 s after the last event, "
+                                     "or 60 s without a script");
     args.stepGiven = sub.add_option("--step", args.step,
                                     "Step length (s), above 0 and at most 1e6; default: the scenario's STEP (0.01 "
                                     "without one)");
