@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 using standin::ScenarioRef;
 using standin::Value;
@@ -23,12 +24,27 @@ standin::World& W() { return standin::World::Get(); }
         if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
     } while (0)
 
-void Write(SCNHANDLE scn, const char* key, const std::string& value) {
-    if (scn) scn->out.push_back(std::string(key ? key : "") + " " + value);
+// "KEY value" made in place: one allocation at most.
+void Write(SCNHANDLE scn, const char* key, std::string_view value) {
+    if (!scn) return;
+    const std::string_view k = key ? key : "";
+    std::string& line = scn->out.emplace_back();
+    line.reserve(k.size() + 1 + value.size());
+    line.append(k).append(1, ' ').append(value);
 }
 
-std::string Vec(const VECTOR3& v) {
-    return standin::FormatDouble(v.x) + " " + standin::FormatDouble(v.y) + " " + standin::FormatDouble(v.z);
+// Three numbers in the text a line holds them, into a buffer of the caller's.
+std::string_view Vec(const VECTOR3& v, char (&buf)[3 * standin::SHORTEST_DOUBLE_SIZE]) {
+    char* end = standin::WriteShortest(buf, v.x);
+    *end++ = ' ';
+    end = standin::WriteShortest(end, v.y);
+    *end++ = ' ';
+    end = standin::WriteShortest(end, v.z);
+    return {buf, static_cast<std::size_t>(end - buf)};
+}
+
+std::string_view Number(double v, char (&buf)[standin::SHORTEST_DOUBLE_SIZE]) {
+    return {buf, static_cast<std::size_t>(standin::WriteShortest(buf, v) - buf)};
 }
 
 void Fail(const std::string& problem) {
@@ -66,7 +82,8 @@ void kapiWriteScenario_int(SCNHANDLE scn, const char* key, int value) {
 }
 
 void kapiWriteScenario_float(SCNHANDLE scn, const char* key, double value) {
-    Write(scn, key, standin::FormatDouble(value));
+    char buf[standin::SHORTEST_DOUBLE_SIZE];
+    Write(scn, key, Number(value, buf));
     RECORD("kapiWriteScenario_float", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
 }
 
@@ -77,7 +94,8 @@ void kapiWriteScenario_string(SCNHANDLE scn, const char* key, const char* value)
 }
 
 void kapiWriteScenario_vec(SCNHANDLE scn, const char* key, const VECTOR3& value) {
-    Write(scn, key, Vec(value));
+    char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
+    Write(scn, key, Vec(value, buf));
     RECORD("kapiWriteScenario_vec", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
 }
 
@@ -120,12 +138,14 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
     if (KvObject* v = W().Find(GetHandle()); v && (!scn || scn->hostLines)) {
         v->SyncOrient();
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
-        Write(scn, "POS", Vec(v->status.pos));
-        Write(scn, "VEL", Vec(v->status.vel));
-        Write(scn, "ORIENT", Vec(v->status.orient));
-        Write(scn, "ANGVEL", Vec(v->status.angvel));
-        Write(scn, "PROPELLANT", standin::FormatDouble(v->PropellantLevel()));
-        Write(scn, "THROTTLE", standin::FormatDouble(v->engineLevel[ENGINE_MAIN]));
+        char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
+        Write(scn, "POS", Vec(v->status.pos, buf));
+        Write(scn, "VEL", Vec(v->status.vel, buf));
+        Write(scn, "ORIENT", Vec(v->status.orient, buf));
+        Write(scn, "ANGVEL", Vec(v->status.angvel, buf));
+        char number[standin::SHORTEST_DOUBLE_SIZE];
+        Write(scn, "PROPELLANT", Number(v->PropellantLevel(), number));
+        Write(scn, "THROTTLE", Number(v->engineLevel[ENGINE_MAIN], number));
     }
     RECORD("SaveDefaultState", GetHandle(), Value{}, ScenarioRef{scn});
 }
