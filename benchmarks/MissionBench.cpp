@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -41,8 +42,11 @@ kelvane::ScenarioFile Parse(const std::string& text, const std::string& name, be
     return file;
 }
 
+// CORVANTA_BENCH_SCENARIOS names another folder of launch.scn and
+// launch.events: an earlier tree's, so that this build flies its flight.
 void BM_LaunchMission(benchmark::State& state) {
-    const std::string dir = CORVANTA_SCENARIOS_DIR;
+    const char* other = std::getenv("CORVANTA_BENCH_SCENARIOS");
+    const std::string dir = other ? other : CORVANTA_SCENARIOS_DIR;
     kelvane::ScenarioFile file;
     kelvane::EventScript events;
     std::string error;

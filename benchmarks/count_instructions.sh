@@ -230,8 +230,22 @@ if [ -n "$WAS" ]; then
         >>"$WORK/median"
     read -r was now ratio low high <"$WORK/median"
     awk -v w="$was" -v n="$now" -v r="$ratio" -v lo="$low" -v hi="$high" 'BEGIN {
-        printf "7 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
+        printf "kelvane run, 7 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
             w, n, r, lo, hi, (r >= 2 ? "met" : "MISSED") }'
+    # The frames alone, in the process: Google Benchmark's launch mission, this build on the earlier scenarios.
+    ns_a_step() {
+        "$@" --benchmark_filter=BM_LaunchMission --benchmark_format=csv 2>/dev/null |
+            awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"ns_per_step\"") c = i; next } c { print $c; exit }'
+    }
+    : >"$WORK/pairs"
+    for _ in 1 2 3 4 5; do
+        echo "$(ns_a_step "$BASE/build/release/bin/corvanta_benchmarks") $(ns_a_step env \
+            CORVANTA_BENCH_SCENARIOS="$BASE/scenarios" "$BUILD/bin/corvanta_benchmarks")" >>"$WORK/pairs"
+    done
+    awk '{ print $1 / $2, $1, $2 }' "$WORK/pairs" | sort -n |
+        awk '{ r[NR] = $1; w[NR] = $2; n[NR] = $3 } END { m = int((NR + 1) / 2)
+            printf "Google Benchmark BM_LaunchMission, 5 pairs: median %.2f x as fast (%.2f to %.2f); that pair %.0f and %.0f ns a step   (target >= 2 x: %s)\n",
+                r[m], r[1], r[NR], w[m], n[m], (r[m] >= 2 ? "met" : "MISSED") }'
 fi
 
 # ---------------------------------------------------------------- memory
