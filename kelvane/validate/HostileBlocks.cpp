@@ -2,6 +2,7 @@
 // hand or written by another program.
 #include "kelvane/validate/ScenarioBlocks.h"
 
+#include "kelvane/validate/Check.h"
 #include "kelvane/validate/Learnt.h"
 
 #include <cctype>
@@ -241,6 +242,33 @@ HostileBlock RandomBytesBlock(Random& r, const std::vector<std::string>& keys) {
         b.lines.push_back(std::move(line));
     }
     return b;
+}
+
+std::string LoadAndRun(const Context& c, Harness& h, std::uint64_t seed, const Lines& lines, const std::string& where,
+                       const std::vector<int>& keys) {
+    HostedVessel* v = h.Add("Kite");
+    if (!v) return "kvcInit returned null";
+    c.At(seed, ("kvcLoadState of " + where).c_str());
+    h.Load(*v, lines);
+    c.At(seed, ("kvcSaveState after " + where).c_str());
+    h.Save(*v);
+    c.At(seed, ("steps, a visual and keys after " + where).c_str());
+    h.ShowVisual(*v);
+    v->object->engineLevel[ENGINE_MAIN] = 1;
+    for (int i = 0; i < 4; ++i) {
+        h.Step(0.5);
+        h.Frame();
+    }
+    for (int key : keys) {
+        h.Press(*v, {key});
+        h.Step(0.05);
+        h.Frame();
+    }
+    h.HideVisual(*v);
+    c.At(seed, ("kvcSaveState after running on " + where).c_str());
+    h.Save(*v);
+    if (std::string broken = h.LookAtWorld(); !broken.empty()) return where + ": " + broken;
+    return {};
 }
 
 }  // namespace kelvane::validate

@@ -35,29 +35,10 @@ std::string Try(const Context& c, const Learnt& learnt, std::uint64_t seed, cons
         lines.insert(lines.end(), b.lines.begin(), b.lines.end());
         const std::string where = b.what + (before ? " after a block the plug-in saved" : "");
 
+        std::vector<int> pressed;
+        for (int i = 0; i < 5; ++i) pressed.push_back(learnt.AnyKey(keys));
         Harness h(*c.plugin.Callbacks());
-        HostedVessel* v = h.Add("Kite");
-        if (!v) return "kvcInit returned null";
-        c.At(seed, ("kvcLoadState of " + where).c_str());
-        h.Load(*v, lines);
-        c.At(seed, ("kvcSaveState after " + where).c_str());
-        h.Save(*v);
-        c.At(seed, ("steps, a visual and keys after " + where).c_str());
-        h.ShowVisual(*v);
-        v->object->engineLevel[ENGINE_MAIN] = 1;
-        for (int i = 0; i < 4; ++i) {
-            h.Step(0.5);
-            h.Frame();
-        }
-        for (int i = 0; i < 5; ++i) {
-            h.Press(*v, {learnt.AnyKey(keys)});
-            h.Step(0.05);
-            h.Frame();
-        }
-        h.HideVisual(*v);
-        c.At(seed, ("kvcSaveState after running on " + where).c_str());
-        h.Save(*v);
-        if (std::string broken = h.LookAtWorld(); !broken.empty()) return where + ": " + broken;
+        if (std::string broken = LoadAndRun(c, h, seed, lines, where, pressed); !broken.empty()) return broken;
     }
     return {};
 }

@@ -36,6 +36,14 @@ std::vector<HostileBlock> CraftedHostileBlocks();
 HostileBlock RandomBytesBlock(Random& r);
 HostileBlock RandomBytesBlock(Random& r, const std::vector<std::string>& keys);
 
+class Context;
+/// Loads the lines into a fresh instance of `h`, saves it, shows it a visual,
+/// steps it with the main engine full, presses each of `keys` in turn, hides
+/// the visual and saves again; `where` names the block in the call the check
+/// is at. Empty when the world stays sound, else what broke.
+std::string LoadAndRun(const Context& c, Harness& h, std::uint64_t seed, const Lines& lines, const std::string& where,
+                       const std::vector<int>& keys);
+
 class Learnt;
 /// The damaged blocks of the fixed set for a plug-in of any class, built on
 /// the keys it saves and the kinds of their values.

@@ -11,6 +11,8 @@ namespace kelvane::validate {
 namespace {
 
 constexpr std::uint64_t SALT = 5;
+// Tank separation, the doors, the grapple, a joint and the EVA: each reads state a damaged block set.
+const std::vector<int> PRESSED = {keys::KEY_J, keys::KEY_K, keys::KEY_G, keys::KEY_1, keys::KEY_E};
 
 // Empty when the block did no harm.
 std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
@@ -21,28 +23,7 @@ std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
         const std::string where = b.what + (config >= 0 ? " after CONFIGURATION " + std::to_string(config) : "");
 
         Harness h(*c.plugin.Callbacks());
-        HostedVessel* v = h.Add("Kite");
-        if (!v) return "kvcInit returned null";
-        c.At(seed, ("kvcLoadState of " + where).c_str());
-        h.Load(*v, lines);
-        c.At(seed, ("kvcSaveState after " + where).c_str());
-        h.Save(*v);
-        c.At(seed, ("steps, a visual and keys after " + where).c_str());
-        h.ShowVisual(*v);
-        v->object->engineLevel[ENGINE_MAIN] = 1;
-        for (int i = 0; i < 4; ++i) {
-            h.Step(0.5);
-            h.Frame();
-        }
-        for (int key : {keys::KEY_J, keys::KEY_K, keys::KEY_G, keys::KEY_1, keys::KEY_E}) {
-            h.Press(*v, {key});
-            h.Step(0.05);
-            h.Frame();
-        }
-        h.HideVisual(*v);
-        c.At(seed, ("kvcSaveState after running on " + where).c_str());
-        h.Save(*v);
-        if (std::string broken = h.LookAtWorld(); !broken.empty()) return where + ": " + broken;
+        if (std::string broken = LoadAndRun(c, h, seed, lines, where, PRESSED); !broken.empty()) return broken;
 
         if (!b.savesAs.empty() && config < 0) {
             c.At(seed, ("kvcLoadState of the later half of " + where).c_str());
