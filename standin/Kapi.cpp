@@ -152,17 +152,10 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
 
 namespace {
 
-constexpr double FINITE_ONLY = std::numeric_limits<double>::max();  // |x| at most this: finite
+using standin::FINITE_ONLY;
+using standin::HOST_VECTOR_LINES;
 
-constexpr standin::HostVectorLine HOST_VECTOR_LINES[] = {
-    {"POS", 1e12, "1e12", "m"},
-    {"VEL", 3e8, "3e8", "m/s"},
-    {"ORIENT", FINITE_ONLY, "", "rad"},
-    {"ANGVEL", 1e3, "1e3", "rad/s"},
-};
-
-// Every step checks every body, without a branch for each number: NaN fails
-// the comparison, and infinity every bound.
+// NaN fails the comparison, and infinity every bound.
 bool WithinBound(const VECTOR3& v, const standin::HostVectorLine& line) {
     return (std::fabs(v.x) <= line.bound) & (std::fabs(v.y) <= line.bound) & (std::fabs(v.z) <= line.bound);
 }
@@ -177,40 +170,7 @@ const standin::HostVectorLine& VectorLineOf(const std::string& key) {
 
 namespace standin {
 
-namespace {
-
-// Every step checks every body: the common case, all twelve numbers within
-// their bounds, two numbers at a time without a branch.
-using Pair = double __attribute__((vector_size(16)));
-using PairBits = long long __attribute__((vector_size(16)));
-
-struct StatusBounds {
-    Pair pairs[6];  // pos, vel, angvel, orient as they lie in the status, two numbers a pair
-    StatusBounds() {
-        const double* line[4] = {&HOST_VECTOR_LINES[0].bound, &HOST_VECTOR_LINES[1].bound,
-                                 &HOST_VECTOR_LINES[3].bound, &HOST_VECTOR_LINES[2].bound};
-        double b[12];
-        for (int v = 0; v < 4; ++v)
-            for (int i = 0; i < 3; ++i) b[3 * v + i] = *line[v];
-        std::memcpy(pairs, b, sizeof pairs);
-    }
-};
-const StatusBounds STATUS_BOUNDS;
-
-bool AllWithinBounds(const VESSELSTATUS& s) {
-    static_assert(offsetof(VESSELSTATUS, orient) == offsetof(VESSELSTATUS, pos) + 9 * sizeof(double));
-    Pair v[6];
-    std::memcpy(v, &s.pos, sizeof v);
-    const PairBits magnitude = {0x7FFFFFFFFFFFFFFFll, 0x7FFFFFFFFFFFFFFFll};
-    PairBits within = {-1, -1};
-    for (int i = 0; i < 6; ++i) within &= std::bit_cast<Pair>(std::bit_cast<PairBits>(v[i]) & magnitude) <= STATUS_BOUNDS.pairs[i];
-    return (within[0] & within[1]) == -1;  // NaN fails the comparison, infinity every bound
-}
-
-}  // namespace
-
-const HostVectorLine* VectorOutOfBounds(const VESSELSTATUS& s) {
-    if (AllWithinBounds(s)) return nullptr;
+const HostVectorLine* FirstVectorOutOfBounds(const VESSELSTATUS& s) {
     const VECTOR3* of[] = {&s.pos, &s.vel, &s.orient, &s.angvel};  // in the table's order
     for (std::size_t i = 0; i < std::size(HOST_VECTOR_LINES); ++i)
         if (!WithinBound(*of[i], HOST_VECTOR_LINES[i])) return &HOST_VECTOR_LINES[i];

@@ -11,6 +11,7 @@
 #include "standin/CallRecord.h"
 #include "standin/NumberText.h"
 #include "standin/Pose.h"
+#include "standin/StateBounds.h"
 
 #include <functional>
 #include <map>
@@ -169,23 +170,6 @@ enum HostLine : unsigned {
     LINE_PROPELLANT = 1u << 5,  ///< "PROPELLANT level" (0..1)
     LINE_THROTTLE = 1u << 6,    ///< "THROTTLE level" (0..1)
 };
-
-/// The host's vector lines and the bound of each of their numbers: a
-/// position within 1e12 m (about seven times the sun's distance), a speed
-/// within that of light, a turn within 1000 rad/s, the angles of ORIENT only
-/// finite. The loader refuses a line beyond them, and a run stops when a
-/// body leaves them, so that every saved file loads again.
-struct HostVectorLine {
-    const char* key;
-    double bound;           ///< |number| at most this; the largest double: finite only
-    const char* boundText;  ///< as a message shows it
-    const char* unit;
-};
-
-/// The first vector line whose numbers in `s` break its bound; null when none does.
-const HostVectorLine* VectorOutOfBounds(const VESSELSTATUS& s);
-/// "'POS' needs three finite numbers, each from -1e12 to 1e12 m"
-std::string VectorLineRule(const HostVectorLine& line);
 
 class World;
 namespace detail {

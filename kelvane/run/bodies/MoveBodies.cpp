@@ -20,15 +20,21 @@ void Mission::MoveBodies() {
     }
 }
 
+namespace {
+
+// The run's last words, kept out of the every-step loop below.
+[[gnu::noinline]] bool LeftBounds(const HostVessel& v, double t, std::string& error) {
+    error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v.Name()) + "' left what a scenario may hold (" +
+            standin::VectorLineRule(*standin::FirstVectorOutOfBounds(v.object->status)) +
+            "); the run stops before a file holds it";
+    return false;
+}
+
+}  // namespace
+
 bool Mission::StatesStayInBounds(std::string& error) const {
-    for (const auto& p : vessels_) {
-        const standin::HostVectorLine* broken = standin::VectorOutOfBounds(p->object->status);
-        if (!broken) continue;
-        error = "at " + Fixed(world_.simt, 3) + " s the state of '" + standin::Echo(p->Name()) +
-                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
-                "); the run stops before a file holds it";
-        return false;
-    }
+    for (const auto& p : vessels_)
+        if (!standin::AllWithinBounds(p->object->status)) return LeftBounds(*p, world_.simt, error);
     return true;
 }
 
