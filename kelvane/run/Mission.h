@@ -138,6 +138,7 @@ private:
     void ShowVisual(HostVessel& v);
     void DropVisual(HostVessel& v);
     void Observe();
+    void ObserveNow(double t, bool look);  ///< the look of a frame with something to see
     /// The module's lines into v.lastLines; false when they and the animation
     /// count are as the host last saw them (nothing to compare then).
     bool Snapshot(HostVessel& v, bool always = false);

@@ -8,22 +8,39 @@
 
 namespace kelvane {
 
+namespace {
+
+// A vessel created without a staging mark of its creator marks the plot itself.
+[[gnu::noinline]] void MarkCreated(Timeline& timeline, std::vector<HostVessel*>& created, std::size_t marksBefore,
+                                   double t) {
+    if (timeline.Marks().size() == marksBefore)
+        for (HostVessel* c : created) timeline.Mark(t, c->Name() + " created");
+    created.clear();
+}
+
+}  // namespace
+
 void Mission::Look() {
     const double t = world_.simt;
     Observe();
-    // A vessel created without a staging mark of its creator marks the plot itself.
-    if (timeline_.Marks().size() == marksBefore_)
-        for (HostVessel* c : createdThisFrame_) timeline_.Mark(t, c->Name() + " created");
-    createdThisFrame_.clear();
+    if (!createdThisFrame_.empty()) MarkCreated(timeline_, createdThisFrame_, marksBefore_, t);
     if (t >= nextSample_ - Slack(dt_)) {
         Sample();
         nextSample_ += sampleInterval_;
     }
 }
 
+// Most frames have nothing to see: they leave before the look's own work.
 void Mission::Observe() {
     const double t = Time();
     const bool look = t >= nextLook_ - Slack(dt_);
+    if (!look && !eventsApplied_ && !keysTouched_ && world_.focus == lastFocus_ && createdThisFrame_.empty() &&
+        world_.changes == seenChanges_)
+        return;
+    ObserveNow(t, look);
+}
+
+[[gnu::noinline]] void Mission::ObserveNow(double t, bool look) {
     if (look) nextLook_ += 1;
     if (world_.focus != lastFocus_) {
         const HostVessel* was = HostOf(lastFocus_);
