@@ -56,15 +56,24 @@ class CallRecorder {
 public:
     using Sink = std::function<void(const Call&)>;
 
-    bool Active() const { return !suppressed_ && (keep_ || sink_); }
+    bool Active() const { return active_; }
     /// While suppressed nothing is recorded: the host's own calls (the
     /// headless host reading a vessel's state) are not a module's.
-    void Suppress(bool on) { suppressed_ = on; }
+    void Suppress(bool on) {
+        suppressed_ = on;
+        Update();
+    }
     bool Suppressed() const { return suppressed_; }
     /// Hold the calls in memory (tests).
-    void Keep(bool on) { keep_ = on; }
+    void Keep(bool on) {
+        keep_ = on;
+        Update();
+    }
     /// Stream every call (the headless host's trace); empty to stop.
-    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    void SetSink(Sink sink) {
+        sink_ = std::move(sink);
+        Update();
+    }
     /// One call: its arguments are made in place in the one call record kept for the purpose.
     /// Out of line, so that a host call recorded by nobody stays a few instructions.
     template <class... Args>
@@ -85,7 +94,9 @@ public:
 
 private:
     void Emit(const char* op, VESSELHANDLE vessel);
+    void Update() { active_ = !suppressed_ && (keep_ || sink_); }
 
+    bool active_ = false;  ///< someone records: asked once in every host call
     bool keep_ = false;
     bool suppressed_ = false;
     Sink sink_;
