@@ -8,19 +8,14 @@
 
 namespace kelvane {
 
-void Mission::MoveBodies() {
-    const double t = world_.simt;
-    for (const auto& p : vessels_) {
-        HostVessel& v = *p;
-        StepBody(v.body, *v.object, dt_);
-        if (v.body.contact == Contact::LiftedOff) timeline_.Add(t, v.Name(), "lifts off");
-        if (v.body.contact == Contact::Landed)
-            timeline_.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
-        if (v.body.guidance.news != GuidanceNews::None) ReportGuidance(v);
-    }
-}
-
 namespace {
+
+// A body lifting off or landing, rare enough to stay out of the loop below.
+[[gnu::noinline]] void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
+    if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
+    if (v.body.contact == Contact::Landed)
+        timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
+}
 
 // The run's last words, kept out of the every-step loop below.
 [[gnu::noinline]] bool LeftBounds(const HostVessel& v, double t, std::string& error) {
@@ -32,6 +27,16 @@ namespace {
 
 }  // namespace
 
+void Mission::MoveBodies() {
+    const double t = world_.simt;
+    for (const auto& p : vessels_) {
+        HostVessel& v = *p;
+        StepBody(v.body, *v.object, dt_);
+        if (v.body.contact != Contact::None) [[unlikely]] ReportContact(timeline_, v, t);
+        if (v.body.guidance.news != GuidanceNews::None) [[unlikely]] ReportGuidance(v);
+    }
+}
+
 bool Mission::StatesStayInBounds(std::string& error) const {
     for (const auto& p : vessels_)
         if (!standin::AllWithinBounds(p->object->status)) return LeftBounds(*p, world_.simt, error);
@@ -39,7 +44,7 @@ bool Mission::StatesStayInBounds(std::string& error) const {
 }
 
 // What the guidance did in this step, with the orbit it left.
-void Mission::ReportGuidance(HostVessel& v) {
+[[gnu::noinline]] void Mission::ReportGuidance(HostVessel& v) {
     const double t = world_.simt;
     const std::string orbit = OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel));
     switch (v.body.guidance.news) {
