@@ -2,6 +2,8 @@
 
 #include "kelvane/scenario/TextLines.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -33,10 +35,17 @@ struct ArmJoint {
 constexpr ArmJoint ARM_JOINTS[MechanismSample::JOINTS] = {{"ARM_SH_P", "SH_P"}, {"ARM_SH_Y", "SH_Y"}, {"ARM_EL_P", "EL_P"},
                                    {"ARM_WR_P", "WR_P"}, {"ARM_WR_Y", "WR_Y"}, {"ARM_WR_R", "WR_R"}};
 
+// The first word of the text as a whole number, read in place.
 int Whole(const std::string& text, int fallback) {
-    const std::vector<std::string> w = Words(text);
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const char* first = text.data();
+    const char* const end = first + text.size();
+    while (first != end && blank(*first)) ++first;
+    const char* last = first;
+    while (last != end && !blank(*last)) ++last;
     int v = fallback;
-    return !w.empty() && ParseWhole(w[0], v) ? v : fallback;
+    const auto res = std::from_chars(first, last, v);
+    return first != last && res.ec == std::errc() && res.ptr == last ? v : fallback;
 }
 
 bool InMotion(int status) { return status == 2 || status == 3; }
@@ -88,7 +97,7 @@ void StateLines::Read(const std::vector<std::string>& lines) {
     }
 }
 
-const std::string& StateLines::Get(const std::string& key) const {
+const std::string& StateLines::Get(std::string_view key) const {
     static const std::string none;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->first == key) return it->second;

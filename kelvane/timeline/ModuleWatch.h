@@ -13,6 +13,7 @@
 #include "kelvane/timeline/Timeline.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct StateLines {
 
     void Read(const std::vector<std::string>& lines);
     /// The value of the last line with that key, empty when there is none.
-    const std::string& Get(const std::string& key) const;
+    const std::string& Get(std::string_view key) const;
 };
 
 class ModuleWatch {
