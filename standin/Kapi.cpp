@@ -19,11 +19,9 @@ namespace {
 
 standin::World& W() { return standin::World::Get(); }
 
-// The record's values are made out of line: a call nobody records stays a load and a test.
-#define RECORD(op, h, ret, ...)                                                                          \
-    do {                                                                                                 \
-        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                                       \
-            [&]() __attribute__((noinline, cold)) { rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__); }(); \
+#define RECORD(op, h, ret, ...)                                           \
+    do {                                                                  \
+        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
     } while (0)
 
 // "KEY value" made in place: one allocation at most.

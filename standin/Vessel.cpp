@@ -23,11 +23,9 @@ long long I(long long v) { return v; }
 
 }  // namespace
 
-// The record's values are made out of line: a call nobody records stays a load and a test.
-#define RECORD(op, h, ret, ...)                                                                          \
-    do {                                                                                                 \
-        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                                       \
-            [&]() __attribute__((noinline, cold)) { rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__); }(); \
+#define RECORD(op, h, ret, ...)                                           \
+    do {                                                                  \
+        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
     } while (0)
 
 VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
