@@ -222,13 +222,9 @@ std::string Sequence::Usable(HostedVessel& v) {
     const Lines again = h_.Save(*fresh);
     h_.Remove(fresh);
     h_.world.simt = now;
-    if (ModuleLines(saved) != ModuleLines(again)) {
-        const std::string expected = c_.WriteLines(seed_, "expected", ModuleLines(saved));
-        const std::string actual = c_.WriteLines(seed_, "actual", ModuleLines(again));
-        return "after the sequence, " + v.Name() + "'s saved lines load back as other lines (" +
-               FirstDifference(ModuleLines(saved), ModuleLines(again)) + "); expected lines in " + expected +
-               ", actual in " + actual;
-    }
+    if (ModuleLines(saved) != ModuleLines(again))
+        return "after the sequence, " + v.Name() + "'s saved lines load back as other lines " +
+               c_.Mismatch(seed_, ModuleLines(saved), ModuleLines(again));
     At("kvcTimestep of " + v.Name() + " after the sequence");
     h_.Step(0.01);
     return h_.LookAtWorld();

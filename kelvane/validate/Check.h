@@ -46,6 +46,11 @@ public:
     /// Writes lines to <failureDir>/<check>-<seed>-<suffix>.txt; returns that path.
     std::string WriteLines(std::uint64_t iterationSeed, const std::string& suffix,
                            const std::vector<std::string>& lines) const;
+    /// "(first difference); expected lines in <file>, actual in <file>" for a
+    /// failure line, the two sets written by WriteLines as <prefix>expected
+    /// and <prefix>actual.
+    std::string Mismatch(std::uint64_t iterationSeed, const std::vector<std::string>& expected,
+                         const std::vector<std::string>& actual, const std::string& prefix = "") const;
 };
 
 struct Check {

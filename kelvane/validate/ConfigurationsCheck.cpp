@@ -37,12 +37,8 @@ Outcome CheckConfigurations(const Context& c) {
         const Lines expected = ModuleLines(saved), actual = ModuleLines(again);
         if (expected != actual) {
             const std::string loaded = c.WriteLines(seed, "loaded", block);
-            const std::string e = c.WriteLines(seed, "expected", expected);
-            const std::string a = c.WriteLines(seed, "actual", actual);
-            return Outcome::Fail("a state of configuration " + std::to_string(config) +
-                                     " saves other lines once reloaded (" + FirstDifference(expected, actual) +
-                                     "); expected lines in " + e + ", actual in " + a + ", the block first loaded in " +
-                                     loaded,
+            return Outcome::Fail("a state of configuration " + std::to_string(config) + " saves other lines once reloaded " +
+                                     c.Mismatch(seed, expected, actual) + ", the block first loaded in " + loaded,
                                  seed);
         }
         if (expected.empty()) return Outcome::Fail("the module saves no line of its own", seed);

@@ -67,11 +67,10 @@ Outcome CheckLifecycle(const Context& c) {
         c.At(c.seed, ("kvcSaveState of fresh instance " + std::to_string(i)).c_str());
         const Lines fresh = h.Save(*v);
         if (fresh != freshLines) {
-            const std::string expected = c.WriteLines(c.seed, "fresh-expected", freshLines);
-            const std::string actual = c.WriteLines(c.seed, "fresh-actual", fresh);
-            return Outcome::Fail("fresh instance " + std::to_string(i) + " saves other lines than the first fresh one (" +
-                                     FirstDifference(freshLines, fresh) + "): state carried over from other instances; " +
-                                     "expected lines in " + expected + ", actual in " + actual,
+            return Outcome::Fail("fresh instance " + std::to_string(i) +
+                                     " saves other lines than the first fresh one, state carried over from other "
+                                     "instances " +
+                                     c.Mismatch(c.seed, freshLines, fresh, "fresh-"),
                                  c.seed);
         }
 
@@ -95,12 +94,9 @@ Outcome CheckLifecycle(const Context& c) {
             c.At(c.seed, ("kvcSaveState of instance " + std::to_string(a.number)).c_str());
             const Lines now = h.Save(*a.vessel);
             if (now != a.saved) {
-                const std::string expected = c.WriteLines(c.seed, "instance-expected", a.saved);
-                const std::string actual = c.WriteLines(c.seed, "instance-actual", now);
                 return Outcome::Fail("instance " + std::to_string(a.number) + "'s saved lines changed while instance " +
-                                         std::to_string(i) + " was loaded, keyed and stepped (" +
-                                         FirstDifference(a.saved, now) + "); expected lines in " + expected +
-                                         ", actual in " + actual,
+                                         std::to_string(i) + " was loaded, keyed and stepped " +
+                                         c.Mismatch(c.seed, a.saved, now, "instance-"),
                                      c.seed);
             }
         }

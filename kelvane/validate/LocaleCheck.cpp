@@ -80,13 +80,10 @@ Outcome CheckLocale(const Context& c) {
             const Lines underComma = LoadAndSave(p, pass.input);
             Use("C");
             if (plain != underComma) {
-                const std::string e = c.WriteLines(seed, "expected", plain);
-                const std::string a = c.WriteLines(seed, "actual", underComma);
+                const std::string mismatch = c.Mismatch(seed, plain, underComma);
                 const std::string l = c.WriteLines(seed, "loaded", pass.input);
-                return Outcome::Fail(std::string(pass.what) + " under " + comma +
-                                         " gives other bytes than in the C locale (" +
-                                         FirstDifference(plain, underComma) + "); expected lines in " + e +
-                                         ", actual in " + a + ", the lines loaded in " + l,
+                return Outcome::Fail(std::string(pass.what) + " under " + comma + " gives other bytes than in the C locale " +
+                                         mismatch + ", the lines loaded in " + l,
                                      seed);
             }
             if (firstSave.empty()) firstSave = plain;

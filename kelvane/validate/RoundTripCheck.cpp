@@ -24,10 +24,7 @@ Outcome CheckRoundTrip(const Context& c) {
         const Lines block = learnt.Varied(r);
         auto mismatch = [&](const std::string& what, const Lines& expected, const Lines& actual) {
             const std::string loaded = c.WriteLines(seed, "loaded", block);
-            const std::string e = c.WriteLines(seed, "expected", expected);
-            const std::string a = c.WriteLines(seed, "actual", actual);
-            return Outcome::Fail(what + " (" + FirstDifference(expected, actual) + "); expected lines in " + e +
-                                     ", actual in " + a + ", the block first loaded in " + loaded,
+            return Outcome::Fail(what + " " + c.Mismatch(seed, expected, actual) + ", the block first loaded in " + loaded,
                                  seed);
         };
 

@@ -33,12 +33,8 @@ std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
             h.Load(*once, b.savesAs);
             h.Load(*twice, b.lines);
             const Lines expected = ModuleLines(h.Save(*once)), actual = ModuleLines(h.Save(*twice));
-            if (expected != actual) {
-                const std::string e = c.WriteLines(seed, "expected", expected);
-                const std::string a = c.WriteLines(seed, "actual", actual);
-                return where + ": a key given twice does not take its later value (" + FirstDifference(expected, actual) +
-                       "); expected lines in " + e + ", actual in " + a;
-            }
+            if (expected != actual)
+                return where + ": a key given twice does not take its later value " + c.Mismatch(seed, expected, actual);
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #include "kelvane/outputs/AtomicOutput.h"
 #include "kelvane/validate/ForkedCheck.h"
+#include "kelvane/validate/Harness.h"
 #include "kelvane/validate/Report.h"
 #include "kelvane/validate/Validate.h"
 
@@ -15,6 +16,13 @@ namespace kelvane::validate {
 
 Context::Context(const PluginUnderTest& p, std::uint64_t s, bool q, std::string dir, std::string name)
     : plugin(p), seed(s), quick(q), failureDir(std::move(dir)), checkName(std::move(name)) {}
+
+std::string Context::Mismatch(std::uint64_t iterationSeed, const std::vector<std::string>& expected,
+                              const std::vector<std::string>& actual, const std::string& prefix) const {
+    const std::string e = WriteLines(iterationSeed, prefix + "expected", expected);
+    const std::string a = WriteLines(iterationSeed, prefix + "actual", actual);
+    return "(" + FirstDifference(expected, actual) + "); expected lines in " + e + ", actual in " + a;
+}
 
 void Context::At(std::uint64_t iterationSeed, const char* what) const { ReportProgress(iterationSeed, what); }
 
