@@ -7,8 +7,13 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace standin {
 
@@ -51,6 +56,35 @@ inline bool AllWithinBounds(const VESSELSTATUS& s) {
     const PairBits all = within(0, pos, pos) & within(1, pos, vel) & within(2, vel, vel) &
                          within(3, angvel, angvel) & within(4, angvel, orient) & within(5, orient, orient);
     return (all[0] & all[1]) != 0;  // each lane all ones or all zeros
+}
+
+/// The frame loop's look at every body after every step, cheaper than the
+/// test above: true only when each of the twelve numbers is within its bound,
+/// judged by the high half of its bits (sign, exponent, 20 bits of mantissa),
+/// four numbers in one comparison. A number whose high half reaches its
+/// bound's (within about a millionth below the bound), NaN and infinity give
+/// false, and AllWithinBounds decides.
+inline bool SurelyWithinBounds(const VESSELSTATUS& s) {
+#if defined(__SSE2__)
+    // |x| < bound when the high half of |x|'s bits is below the bound's, since
+    // the bits of non-negative doubles order as their values do.
+    constexpr auto high = [](int line) {
+        return static_cast<int>(std::bit_cast<std::uint64_t>(HOST_VECTOR_LINES[line].bound) >> 32);
+    };
+    constexpr int pos = high(0), vel = high(1), orient = high(2), angvel = high(3);
+    const double* at = &s.pos.x;  // pos, vel, angvel, orient as they lie in the status
+    const auto beyond = [at](int i, __m128i last) {  // numbers 4i to 4i+3 at or past the last high half within
+        const __m128 a = _mm_castpd_ps(_mm_loadu_pd(at + 4 * i)), b = _mm_castpd_ps(_mm_loadu_pd(at + 4 * i + 2));
+        const __m128i highs = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        return _mm_cmpgt_epi32(_mm_and_si128(highs, _mm_set1_epi32(0x7FFFFFFF)), last);
+    };
+    const __m128i out = _mm_or_si128(_mm_or_si128(beyond(0, _mm_setr_epi32(pos - 1, pos - 1, pos - 1, vel - 1)),
+                                                  beyond(1, _mm_setr_epi32(vel - 1, vel - 1, angvel - 1, angvel - 1))),
+                                     beyond(2, _mm_setr_epi32(angvel - 1, orient - 1, orient - 1, orient - 1)));
+    return _mm_movemask_epi8(out) == 0;
+#else
+    return AllWithinBounds(s);
+#endif
 }
 
 /// The first vector line whose numbers in `s` break its bound, the state

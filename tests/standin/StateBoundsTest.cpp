@@ -1,5 +1,7 @@
 // The bounds of a body's state that every step checks: each of the twelve
 // numbers alone out of its bound names its line; at the bound it is within.
+// The frame loop's quick look clears a state only when the exact test does,
+// and clears every state well inside the bounds.
 #include "standin/World.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,43 @@ TEST(StateBounds, EachNumberOutOfItsBoundNamesItsLine) {
                     const standin::HostVectorLine* broken = standin::VectorOutOfBounds(s);
                     ASSERT_NE(broken, nullptr) << lines[v].key << " " << i << " " << bad;
                     EXPECT_EQ(std::string(broken->key), lines[v].key) << i << " " << bad;
+                }
+            }
+        }
+    }
+}
+
+TEST(StateBounds, QuickLookClearsOnlyWhatIsWithin) {
+    struct Line {
+        const char* key;
+        double bound;  // m, m/s, rad, rad/s; the largest double: finite only
+    };
+    const double inf = std::numeric_limits<double>::infinity(), most = std::numeric_limits<double>::max();
+    const Line lines[] = {{"POS", 1e12}, {"VEL", 3e8}, {"ORIENT", most}, {"ANGVEL", 1e3}};
+    VESSELSTATUS typical{};
+    typical.pos = {-6.2e6, 1.9e6, 2.2e5};
+    typical.vel = {-1.3e3, -7.6e3, 0.5};
+    typical.angvel = {1e-3, -2e-4, 0};
+    typical.orient = {3.1, -1.5, -0.0};
+    EXPECT_TRUE(standin::SurelyWithinBounds(typical));
+    EXPECT_TRUE(standin::SurelyWithinBounds(VESSELSTATUS{}));
+    for (int v = 0; v < 4; ++v) {
+        const double b = lines[v].bound;
+        const double inside = b * (1 - 1e-5);  // clear of the bound by more than the look's doubt
+        for (int i = 0; i < 3; ++i) {
+            for (double sign : {1.0, -1.0}) {
+                for (double n : {inside, b, std::nextafter(b, 0.0), b * (1 - 1e-7), std::nextafter(b, inf), 2 * b, most,
+                                 inf, std::nan(""), 5e-324, 0.0}) {
+                    VESSELSTATUS s = typical;
+                    (&Vector(s, v).x)[i] = sign * n;
+                    const bool within = standin::AllWithinBounds(s);
+                    const bool cleared = standin::SurelyWithinBounds(s);
+                    if (cleared) {
+                        EXPECT_TRUE(within) << lines[v].key << " " << i << " " << sign * n;
+                    }
+                    if (n <= inside) {
+                        EXPECT_TRUE(cleared) << lines[v].key << " " << i << " " << sign * n;
+                    }
                 }
             }
         }

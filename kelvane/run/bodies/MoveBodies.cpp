@@ -17,12 +17,19 @@ namespace {
         timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
 }
 
-// The run's last words, kept out of the every-step loop below.
-[[gnu::noinline]] bool LeftBounds(const HostVessel& v, double t, std::string& error) {
-    error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v.Name()) + "' left what a scenario may hold (" +
-            standin::VectorLineRule(*standin::FirstVectorOutOfBounds(v.object->status)) +
-            "); the run stops before a file holds it";
-    return false;
+// From the first body the quick look did not clear on: the exact test, and
+// the run's last words when a body fails it, out of the every-step loop below.
+[[gnu::noinline]] bool StayInBoundsFrom(const std::vector<std::unique_ptr<HostVessel>>& vessels, std::size_t first,
+                                         double t, std::string& error) {
+    for (std::size_t i = first; i < vessels.size(); ++i) {
+        const HostVessel& v = *vessels[i];
+        if (standin::AllWithinBounds(v.object->status)) continue;
+        error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v.Name()) + "' left what a scenario may hold (" +
+                standin::VectorLineRule(*standin::FirstVectorOutOfBounds(v.object->status)) +
+                "); the run stops before a file holds it";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,8 +45,9 @@ void Mission::MoveBodies() {
 }
 
 bool Mission::StatesStayInBounds(std::string& error) const {
-    for (const auto& p : vessels_)
-        if (!standin::AllWithinBounds(p->object->status)) return LeftBounds(*p, world_.simt, error);
+    for (std::size_t i = 0; i < vessels_.size(); ++i)
+        if (!standin::SurelyWithinBounds(vessels_[i]->object->status)) [[unlikely]]
+            return StayInBoundsFrom(vessels_, i, world_.simt, error);
     return true;
 }
 
