@@ -312,17 +312,21 @@ TEST_F(Mission, AStateBeyondWhatAScenarioMayHoldStopsTheRun) {
     EXPECT_FALSE(m.RunUntil(3, nullptr, error));
     EXPECT_EQ(error, "at 2.000 s the state of 'Sat' left what a scenario may hold ('POS' needs three finite "
                      "numbers, each from -1e12 to 1e12 m); the run stops before a file holds it");
+}
 
-    // A body spinning at the bound is within it, and the bodies after it are still looked at.
+// A body spinning at the bound is within it, and the bodies after it are still looked at.
+TEST_F(Mission, ABodyAtABoundStaysAndTheNextOneIsLookedAt) {
+    kelvane::ScenarioFile file;
+    std::string error;
     const std::string two = Write("two.scn", "VESSEL Sat sts_sat\n  STATUS Flying\n  POS 0 0 7000000\nEND\n"
                                              "VESSEL Probe sts_sat\n  STATUS Flying\n  POS 0 0 8000000\nEND\n");
     ASSERT_TRUE(kelvane::ReadScenarioFile(two, file, error)) << error;
-    kelvane::Mission pair({CORVANTA_MODULES_DIR}, nullptr);
-    ASSERT_TRUE(pair.Load(file, 0.5, error)) << error;
-    pair.Vessels()[0]->object->status.angvel = {1e3, -1e3, 1e3};
-    ASSERT_TRUE(pair.RunUntil(1, nullptr, error)) << error;
-    pair.Vessels()[1]->object->status.vel.x = -3.5e8;  // the step moves it 175,000 km, well within 1e12 m
-    EXPECT_FALSE(pair.RunUntil(2, nullptr, error));
+    kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+    ASSERT_TRUE(m.Load(file, 0.5, error)) << error;
+    m.Vessels()[0]->object->status.angvel = {1e3, -1e3, 1e3};
+    ASSERT_TRUE(m.RunUntil(1, nullptr, error)) << error;
+    m.Vessels()[1]->object->status.vel.x = -3.5e8;  // the step moves it 175,000 km, well within 1e12 m
+    EXPECT_FALSE(m.RunUntil(2, nullptr, error));
     EXPECT_EQ(error, "at 1.500 s the state of 'Probe' left what a scenario may hold ('VEL' needs three finite "
                      "numbers, each from -3e8 to 3e8 m/s); the run stops before a file holds it");
 }
