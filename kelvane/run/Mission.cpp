@@ -138,7 +138,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     }
     frame_ = 0;
     world_.simt = 0;
-    world_.simdt = dt_;
+    world_.simdt = dt_;  // for the whole run: nothing else sets it
     world_.flightModel = settings_.flightModel;
     world_.posesKept = false;  // the headless host draws no visual
     world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
@@ -201,15 +201,6 @@ void Mission::WarnOfClass(const HostVessel& v, const std::string& where, const s
 
 void Warn(std::ostream* warnings, const std::string& text) {
     if (warnings) *warnings << "kelvane: warning: " << standin::EchoMessage(text) << '\n';
-}
-
-void Mission::StartFrame() {
-    ++frame_;
-    const double t = static_cast<double>(frame_) * dt_;
-    world_.simt = t;
-    world_.simdt = dt_;
-    world_.recorder.SetTime(t);
-    marksBefore_ = timeline_.Marks().size();
 }
 
 // One frame, step by step in the documented order.

@@ -26,6 +26,7 @@
 #include "kelvane/trace/TraceWriter.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -67,7 +68,7 @@ public:
     /// since a module may create that vessel during the flight.
     void SetEvents(EventScript script);
     /// One more event, resolved, at or after the time of the last one (a live host's input).
-    void AddEvent(Event e) { script_.events.push_back(std::move(e)); }
+    void AddEvent(Event e);
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
     /// The same into a file the caller reserved and will give its name.
@@ -120,7 +121,7 @@ private:
 
     // The steps of a frame, in their order; each in the folder of its kind.
     bool TakeInput(std::string& error);        // input/Events.cpp: step 1 as one
-    void StartFrame();                         // Mission.cpp: the clock reads t_k
+    void StartFrame();                         // input/Events.cpp: the clock reads t_k
     bool ApplyDueEvents(std::string& error);   // input/Events.cpp
     void OfferHeldKeys();                      // input/Keys.cpp
     void MoveBodies();                         // bodies/MoveBodies.cpp
@@ -160,6 +161,8 @@ private:
     // input: the script, the keys held, the key state handed to the module.
     EventScript script_;
     std::size_t nextEvent_ = 0;
+    double nextEventTime_ = std::numeric_limits<double>::infinity();  ///< of script_.events[nextEvent_]; none: infinity
+    void NoteNextEvent();
     bool eventsApplied_ = false;  ///< in this frame
     struct Hold {
         KeyChord chord;

@@ -8,13 +8,26 @@
 #include "kelvane/physics/Orbit.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvane {
 
 void Mission::SetEvents(EventScript script) {
     script_ = std::move(script);
     nextEvent_ = 0;
+    NoteNextEvent();
     ResolveEvents();
+}
+
+void Mission::AddEvent(Event e) {
+    script_.events.push_back(std::move(e));
+    NoteNextEvent();
+}
+
+// The next event's time, kept apart so that a frame without an event due looks at one number.
+void Mission::NoteNextEvent() {
+    nextEventTime_ = nextEvent_ < script_.events.size() ? script_.events[nextEvent_].time
+                                                        : std::numeric_limits<double>::infinity();
 }
 
 void Mission::ResolveEvents() {
@@ -22,19 +35,32 @@ void Mission::ResolveEvents() {
         if (e.kind == EventKind::Focus) e.vessel = world_.FindByName(e.name.c_str());
 }
 
-// The clock reads the frame's time, the events due by then apply, and the keys held are offered.
+void Mission::StartFrame() {
+    ++frame_;
+    const double t = static_cast<double>(frame_) * dt_;
+    world_.simt = t;
+    world_.recorder.SetTime(t);
+    marksBefore_ = timeline_.Marks().size();
+}
+
+// The clock reads the frame's time, the events due by then apply, and the
+// keys held are offered. Most frames have neither an event due nor a key
+// held: they cost the clock and two comparisons.
 bool Mission::TakeInput(std::string& error) {
     StartFrame();
-    if (!ApplyDueEvents(error)) return false;
-    OfferHeldKeys();
+    eventsApplied_ = false;
+    if (nextEventTime_ <= world_.simt + Slack(dt_)) [[unlikely]]
+        if (!ApplyDueEvents(error)) return false;
+    if (!holds_.empty()) [[unlikely]] OfferHeldKeys();
     return true;
 }
 
-bool Mission::ApplyDueEvents(std::string& error) {
+[[gnu::noinline]] bool Mission::ApplyDueEvents(std::string& error) {
     const double t = world_.simt;
-    eventsApplied_ = false;
-    while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].time <= t + Slack(dt_)) {
-        if (!ApplyEvent(script_.events[nextEvent_++], error)) return false;
+    while (nextEventTime_ <= t + Slack(dt_)) {
+        const Event& e = script_.events[nextEvent_++];
+        NoteNextEvent();
+        if (!ApplyEvent(e, error)) return false;
         eventsApplied_ = true;
     }
     return true;

@@ -7,8 +7,8 @@
 
 namespace kelvane {
 
-void Mission::OfferHeldKeys() {
-    if (holds_.empty()) return;
+// Called while some key is held.
+[[gnu::noinline]] void Mission::OfferHeldKeys() {
     const double t = world_.simt;
     std::erase_if(holds_, [&](const Hold& h) { return h.until <= t + Slack(dt_); });
     heldChord_.keys.clear();
