@@ -9,7 +9,10 @@ void CallRecorder::Emit(const char* op, VESSELHANDLE vessel) {
     scratch_.op = op;
     scratch_.vessel = vessel;
     if (sink_) sink_(scratch_);
-    if (keep_) calls_.push_back(scratch_);
+    if (keep_) KeepScratch();
 }
+
+// Out of line, so that a streamed call saves no registers for it.
+void CallRecorder::KeepScratch() { calls_.push_back(scratch_); }
 
 }  // namespace standin

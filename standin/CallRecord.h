@@ -7,9 +7,11 @@
 
 #include "host/KelvaneApi.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -39,6 +41,9 @@ struct PointerRef {
     const void* ptr;
     bool operator==(const PointerRef&) const = default;
 };
+
+/// No value: the result of a call that gives none.
+inline constexpr std::monostate NONE{};
 
 using Value = std::variant<std::monostate, bool, long long, double, std::string, VECTOR3, VESSELSTATUS,
                            MESHGROUP_TRANSFORM, std::vector<double>, VesselRef, VisualRef, ScenarioRef,
@@ -74,15 +79,14 @@ public:
         sink_ = std::move(sink);
         Update();
     }
-    /// One call: its arguments are made in place in the one call record kept for the purpose.
-    /// Out of line, so that a host call recorded by nobody stays a few instructions.
-    template <class... Args>
-    [[gnu::noinline]] void Add(const char* op, VESSELHANDLE vessel, Value ret, Args&&... args) {
-        if (suppressed_) return;
-        scratch_.args.clear();
-        (scratch_.args.emplace_back(std::forward<Args>(args)), ...);
-        scratch_.ret = std::move(ret);
-        Emit(op, vessel);
+    /// One call, made by the host-call functions after `Active()` said yes.
+    /// Scalars and small records go by value, larger records by reference
+    /// (Pass): the host call that asks builds no Value of its own, and so
+    /// keeps no stack frame for a record nobody takes. The values are made
+    /// in place in the one call record kept for the purpose.
+    template <class Ret, class... Args>
+    [[gnu::always_inline]] void Add(const char* op, VESSELHANDLE vessel, const Ret& ret, const Args&... args) {
+        Take(op, vessel, Pass(ret), Pass(args)...);
     }
 
     const std::vector<Call>& Calls() const { return calls_; }
@@ -93,7 +97,34 @@ public:
     std::optional<double> Time() const { return time_; }
 
 private:
-    void Emit(const char* op, VESSELHANDLE vessel);
+    template <class T>
+    static constexpr bool BY_VALUE = std::is_trivially_copyable_v<T> && sizeof(T) <= 16;
+    template <class T>
+    static auto Pass(const T& v) {
+        static_assert(!std::is_same_v<T, char*>, "a text goes as const char*, not as a flag");
+        if constexpr (BY_VALUE<T>) return v;
+        else return std::cref(v);
+    }
+    template <class T>
+    static const T& Get(const T& v) { return v; }
+    template <class T>
+    static const T& Get(std::reference_wrapper<T> v) { return v.get(); }
+    /// A text handed over as a C string (null: empty) becomes a string of the record.
+    static std::string Get(const char* text) { return text ? text : ""; }
+
+    // Hidden: called from the library's own host calls only, never through its import table.
+    template <class Ret, class... Args>
+    [[gnu::noinline, gnu::visibility("hidden")]] void Take(const char* op, VESSELHANDLE vessel, Ret ret, Args... args) {
+        // Values of the kind already in their place are overwritten, not remade.
+        auto& a = scratch_.args;
+        if (a.size() != sizeof...(Args)) a.resize(sizeof...(Args));
+        std::size_t i = 0;
+        ((a[i++] = Get(args)), ...);
+        scratch_.ret = Get(ret);
+        Emit(op, vessel);
+    }
+    [[gnu::visibility("hidden")]] void Emit(const char* op, VESSELHANDLE vessel);
+    [[gnu::noinline, gnu::visibility("hidden")]] void KeepScratch();
     void Update() { active_ = !suppressed_ && (keep_ || sink_); }
 
     bool active_ = false;  ///< someone records: asked once in every host call

@@ -19,9 +19,12 @@ namespace {
 
 standin::World& W() { return standin::World::Get(); }
 
-#define RECORD(op, h, ret, ...)                                           \
-    do {                                                                  \
-        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
+// The record's values are made only when someone records, and handed on
+// without a Value of the caller's: a call nobody records stays a load and a test.
+#define RECORD(op, h, ret, ...)                                                                 \
+    do {                                                                                        \
+        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                              \
+            rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__);                                    \
     } while (0)
 
 // "KEY value" made in place: one allocation at most.
@@ -77,26 +80,26 @@ bool kapiReadScenario_nextline(SCNHANDLE scn, char*& line) {
 
 void kapiWriteScenario_int(SCNHANDLE scn, const char* key, int value) {
     Write(scn, key, std::to_string(value));
-    RECORD("kapiWriteScenario_int", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""),
+    RECORD("kapiWriteScenario_int", nullptr, standin::NONE, ScenarioRef{scn}, key,
            static_cast<long long>(value));
 }
 
 void kapiWriteScenario_float(SCNHANDLE scn, const char* key, double value) {
     char buf[standin::SHORTEST_DOUBLE_SIZE];
     Write(scn, key, Number(value, buf));
-    RECORD("kapiWriteScenario_float", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
+    RECORD("kapiWriteScenario_float", nullptr, standin::NONE, ScenarioRef{scn}, key, value);
 }
 
 void kapiWriteScenario_string(SCNHANDLE scn, const char* key, const char* value) {
     Write(scn, key, value ? value : "");
-    RECORD("kapiWriteScenario_string", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""),
-           std::string(value ? value : ""));
+    RECORD("kapiWriteScenario_string", nullptr, standin::NONE, ScenarioRef{scn}, key,
+           value);
 }
 
 void kapiWriteScenario_vec(SCNHANDLE scn, const char* key, const VECTOR3& value) {
     char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
     Write(scn, key, Vec(value, buf));
-    RECORD("kapiWriteScenario_vec", nullptr, Value{}, ScenarioRef{scn}, std::string(key ? key : ""), value);
+    RECORD("kapiWriteScenario_vec", nullptr, standin::NONE, ScenarioRef{scn}, key, value);
 }
 
 double kapiGetSimTime() {
@@ -113,7 +116,7 @@ double kapiGetSimStep() {
 
 VESSELHANDLE kapiGetVesselByName(const char* name) {
     VESSELHANDLE h = W().FindByName(name);
-    RECORD("kapiGetVesselByName", nullptr, VesselRef{h}, std::string(name ? name : ""));
+    RECORD("kapiGetVesselByName", nullptr, VesselRef{h}, name);
     return h;
 }
 
@@ -147,7 +150,7 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
         Write(scn, "PROPELLANT", Number(v->PropellantLevel(), number));
         Write(scn, "THROTTLE", Number(v->engineLevel[ENGINE_MAIN], number));
     }
-    RECORD("SaveDefaultState", GetHandle(), Value{}, ScenarioRef{scn});
+    RECORD("SaveDefaultState", GetHandle(), standin::NONE, ScenarioRef{scn});
 }
 
 namespace {
@@ -187,7 +190,7 @@ std::string VectorLineRule(const HostVectorLine& line) {
 }  // namespace standin
 
 void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
-    RECORD("ParseScenarioLine", GetHandle(), Value{}, std::string(line ? line : ""));
+    RECORD("ParseScenarioLine", GetHandle(), standin::NONE, static_cast<const char*>(line));
     if (!line || !status) return;
     std::istringstream in{std::string(line)};
     std::string key;

@@ -23,112 +23,115 @@ long long I(long long v) { return v; }
 
 }  // namespace
 
-#define RECORD(op, h, ret, ...)                                           \
-    do {                                                                  \
-        if (auto& rec_ = W().recorder; rec_.Active()) rec_.Add(op, h, ret __VA_OPT__(,) __VA_ARGS__); \
+// The record's values are made only when someone records, and handed on
+// without a Value of the caller's: a call nobody records stays a load and a test.
+#define RECORD(op, h, ret, ...)                                                                 \
+    do {                                                                                        \
+        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                              \
+            rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__);                                    \
     } while (0)
 
 VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
-    RECORD("VESSEL", hVessel, Value{}, VesselRef{hVessel}, I(fmodel));
+    RECORD("VESSEL", hVessel, standin::NONE, VesselRef{hVessel}, I(fmodel));
 }
 
-VESSEL::~VESSEL() { RECORD("~VESSEL", handle_, Value{}, ); }
+VESSEL::~VESSEL() { RECORD("~VESSEL", handle_, standin::NONE, ); }
 
 void VESSEL::SetSize(double size) const {
     Obj(handle_).size = size;
-    RECORD("SetSize", handle_, Value{}, size);
+    RECORD("SetSize", handle_, standin::NONE, size);
 }
 
 void VESSEL::SetEmptyMass(double mass) const {
     Obj(handle_).emptyMass = mass;
-    RECORD("SetEmptyMass", handle_, Value{}, mass);
+    RECORD("SetEmptyMass", handle_, standin::NONE, mass);
 }
 
 void VESSEL::SetMaxFuelMass(double mass) const {
     KvObject& v = Obj(handle_);
     v.maxFuelMass = mass;
     v.fuelMass = std::clamp(v.fuelMass, 0.0, std::max(mass, 0.0));
-    RECORD("SetMaxFuelMass", handle_, Value{}, mass);
+    RECORD("SetMaxFuelMass", handle_, standin::NONE, mass);
 }
 
 void VESSEL::SetFuelMass(double mass) const {
     KvObject& v = Obj(handle_);
     v.fuelMass = std::clamp(mass, 0.0, std::max(v.maxFuelMass, 0.0));
-    RECORD("SetFuelMass", handle_, Value{}, mass);
+    RECORD("SetFuelMass", handle_, standin::NONE, mass);
 }
 
 void VESSEL::SetISP(double isp) const {
     Obj(handle_).isp = isp;
-    RECORD("SetISP", handle_, Value{}, isp);
+    RECORD("SetISP", handle_, standin::NONE, isp);
 }
 
 void VESSEL::SetMaxThrust(ENGINETYPE group, double thrust) const {
     if (group >= 0 && group < 4) Obj(handle_).maxThrust[group] = thrust;
-    RECORD("SetMaxThrust", handle_, Value{}, I(group), thrust);
+    RECORD("SetMaxThrust", handle_, standin::NONE, I(group), thrust);
 }
 
 void VESSEL::SetCOG_elev(double height) const {
     Obj(handle_).cogElev = height;
-    RECORD("SetCOG_elev", handle_, Value{}, height);
+    RECORD("SetCOG_elev", handle_, standin::NONE, height);
 }
 
 void VESSEL::SetCW(double zPos, double zNeg, double x, double y) const {
     KvObject& v = Obj(handle_);
     v.cw[0] = zPos, v.cw[1] = zNeg, v.cw[2] = x, v.cw[3] = y;
-    RECORD("SetCW", handle_, Value{}, zPos, zNeg, x, y);
+    RECORD("SetCW", handle_, standin::NONE, zPos, zNeg, x, y);
 }
 
 void VESSEL::SetWingAspect(double aspect) const {
     Obj(handle_).wingAspect = aspect;
-    RECORD("SetWingAspect", handle_, Value{}, aspect);
+    RECORD("SetWingAspect", handle_, standin::NONE, aspect);
 }
 
 void VESSEL::SetWingEffectiveness(double effectiveness) const {
     Obj(handle_).wingEffectiveness = effectiveness;
-    RECORD("SetWingEffectiveness", handle_, Value{}, effectiveness);
+    RECORD("SetWingEffectiveness", handle_, standin::NONE, effectiveness);
 }
 
 void VESSEL::SetCrossSections(const VECTOR3& cs) const {
     Obj(handle_).crossSections = cs;
-    RECORD("SetCrossSections", handle_, Value{}, cs);
+    RECORD("SetCrossSections", handle_, standin::NONE, cs);
 }
 
 void VESSEL::SetRotDrag(const VECTOR3& drag) const {
     Obj(handle_).rotDrag = drag;
-    RECORD("SetRotDrag", handle_, Value{}, drag);
+    RECORD("SetRotDrag", handle_, standin::NONE, drag);
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const {
     Obj(handle_).pmi = pmi;
-    RECORD("SetPMI", handle_, Value{}, pmi);
+    RECORD("SetPMI", handle_, standin::NONE, pmi);
 }
 
 void VESSEL::SetTrimScale(double scale) const {
     Obj(handle_).trimScale = scale;
-    RECORD("SetTrimScale", handle_, Value{}, scale);
+    RECORD("SetTrimScale", handle_, standin::NONE, scale);
 }
 
 void VESSEL::SetPitchMomentScale(double scale) const {
     Obj(handle_).pitchMomentScale = scale;
-    RECORD("SetPitchMomentScale", handle_, Value{}, scale);
+    RECORD("SetPitchMomentScale", handle_, standin::NONE, scale);
 }
 
 void VESSEL::SetBankMomentScale(double scale) const {
     Obj(handle_).bankMomentScale = scale;
-    RECORD("SetBankMomentScale", handle_, Value{}, scale);
+    RECORD("SetBankMomentScale", handle_, standin::NONE, scale);
 }
 
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
     KvObject& v = Obj(handle_);
     v.touchdown[0] = pt1, v.touchdown[1] = pt2, v.touchdown[2] = pt3;
     v.Changed();
-    RECORD("SetTouchdownPoints", handle_, Value{}, pt1, pt2, pt3);
+    RECORD("SetTouchdownPoints", handle_, standin::NONE, pt1, pt2, pt3);
 }
 
 void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const {
     KvObject& v = Obj(handle_);
     v.dockPos = pos, v.dockDir = dir, v.dockRot = rot;
-    RECORD("SetDockParams", handle_, Value{}, pos, dir, rot);
+    RECORD("SetDockParams", handle_, standin::NONE, pos, dir, rot);
 }
 
 // The vessel's reference point moves by the shift; the host keeps the sum.
@@ -139,12 +142,12 @@ void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     const VECTOR3 g = standin::LocalToGlobal(v.status.orient, shift);
     v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     v.Changed();
-    RECORD("ShiftCentreOfMass", handle_, Value{}, shift);
+    RECORD("ShiftCentreOfMass", handle_, standin::NONE, shift);
 }
 
 void VESSEL::SetLiftCoeffFunc(LiftCoeffFunc func) const {
     Obj(handle_).liftFunc = func;
-    RECORD("SetLiftCoeffFunc", handle_, Value{}, FunctionRef{func});
+    RECORD("SetLiftCoeffFunc", handle_, standin::NONE, FunctionRef{func});
 }
 
 double* VESSEL::GetMainThrustModPtr() const {
@@ -202,7 +205,7 @@ void VESSEL::GetCrossSections(VECTOR3& cs) const {
 
 const char* VESSEL::GetName() const {
     const char* name = Obj(handle_).name.c_str();
-    RECORD("GetName", handle_, std::string(name), );
+    RECORD("GetName", handle_, name, );
     return name;
 }
 
@@ -220,7 +223,7 @@ void VESSEL::ClearMeshes() const {
     v.meshes.clear();
     ++v.meshRevision;
     v.Changed();
-    RECORD("ClearMeshes", handle_, Value{}, );
+    RECORD("ClearMeshes", handle_, standin::NONE, );
 }
 
 unsigned int VESSEL::AddMesh(const char* meshName, const VECTOR3* ofs) const {
@@ -229,50 +232,60 @@ unsigned int VESSEL::AddMesh(const char* meshName, const VECTOR3* ofs) const {
     v.meshes.push_back({meshName ? meshName : "", ofs ? *ofs : VECTOR3{}, ofs != nullptr});
     ++v.meshRevision;
     v.Changed();
-    RECORD("AddMesh", handle_, I(index), std::string(meshName ? meshName : ""), ofs ? Value{*ofs} : Value{});
+    RECORD("AddMesh", handle_, I(index), meshName, ofs ? Value{*ofs} : Value{});
     return index;
 }
 
 void VESSEL::SetCameraOffset(const VECTOR3& ofs) const {
     Obj(handle_).cameraOffset = ofs;
-    RECORD("SetCameraOffset", handle_, Value{}, ofs);
+    RECORD("SetCameraOffset", handle_, standin::NONE, ofs);
 }
 
 void VESSEL::ClearExhaustRefs() const {
-    Obj(handle_).exhausts.clear();
-    Obj(handle_).exhaustIdsInOrder = true;
-    RECORD("ClearExhaustRefs", handle_, Value{}, );
+    KvObject& v = Obj(handle_);
+    v.exhausts.clear();
+    v.exhaustsByPosition = true;
+    RECORD("ClearExhaustRefs", handle_, standin::NONE, );
 }
 
 unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double lscale, double wscale,
                                    const VECTOR3* dir) const {
     KvObject& v = Obj(handle_);
     const unsigned id = W().idBase + static_cast<unsigned>(v.exhausts.size());
-    if (!v.exhausts.empty() && id != v.exhausts.front().id + v.exhausts.size()) v.exhaustIdsInOrder = false;
+    if (v.exhausts.empty()) v.firstExhaustId = static_cast<std::uint16_t>(id);
+    else if (id != v.exhausts.front().id + v.exhausts.size() || v.exhausts.size() >= 0x10000)
+        v.exhaustsByPosition = false;
     v.exhausts.push_back({id, type, pos, lscale, wscale, dir != nullptr, dir ? *dir : VECTOR3{}});
     RECORD("AddExhaustRef", handle_, I(id), I(type), pos, lscale, wscale, dir ? Value{*dir} : Value{});
     return id;
 }
 
+namespace {
+
+// Identifiers out of order: every exhaust of that identifier is looked at.
+[[gnu::noinline]] void SetScalesOfEach(KvObject& v, EXHAUSTTYPE type, std::uint16_t id, double lscale,
+                                       double wscale) {
+    for (auto& e : v.exhausts)
+        if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
+}
+
+}  // namespace
+
 void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
     KvObject& v = Obj(handle_);
-    // Identifiers handed out one after another are unique and found by
-    // position; otherwise every exhaust of that identifier is looked at.
-    const std::size_t at =
-        v.exhausts.empty() ? 0 : static_cast<std::uint16_t>(id - static_cast<std::uint16_t>(v.exhausts.front().id));
-    if (v.exhaustIdsInOrder && v.exhausts.size() <= 0x10000) {
+    if (v.exhaustsByPosition) {
+        const std::size_t at = static_cast<std::uint16_t>(id - v.firstExhaustId);
         if (at < v.exhausts.size() && v.exhausts[at].type == type)
             v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
     } else {
-        for (auto& e : v.exhausts)
-            if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
+        SetScalesOfEach(v, type, id, lscale, wscale);
     }
-    RECORD("SetExhaustScales", handle_, Value{}, I(type), I(id), lscale, wscale);
+    RECORD("SetExhaustScales", handle_, standin::NONE, I(type), I(id), lscale, wscale);
 }
 
 void VESSEL::ClearAttExhaustRefs() const {
     Obj(handle_).thrusters.clear();
-    RECORD("ClearAttExhaustRefs", handle_, Value{}, );
+    RECORD("ClearAttExhaustRefs", handle_, standin::NONE, );
 }
 
 unsigned int VESSEL::AddAttExhaustRef(const VECTOR3& pos, const VECTOR3& dir, double wscale, double lscale) const {
@@ -287,35 +300,52 @@ void VESSEL::AddAttExhaustMode(unsigned int id, ATTITUDEMODE mode, int axis, int
     KvObject& v = Obj(handle_);
     for (auto& t : v.thrusters)
         if (t.id == id) t.modes.push_back({mode, axis, dir});
-    RECORD("AddAttExhaustMode", handle_, Value{}, I(id), I(mode), I(axis), I(dir));
+    RECORD("AddAttExhaustMode", handle_, standin::NONE, I(id), I(mode), I(axis), I(dir));
 }
 
-bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
-    KvVisual* visual = W().FindVisual(vis);
+namespace {
+
+// Every case: a visual to find, poses to turn, a call to record.
+[[gnu::noinline]] bool TransformSlowly(VESSELHANDLE h, VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) {
+    standin::World& w = W();
+    KvVisual* visual = w.FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
-        if (W().posesKept) {
+        if (w.posesKept) {
             standin::Pose& pose = visual->Group(mt.mesh, mt.group);
             pose = pose.Then(standin::Pose::Rotation(mt.ref, mt.axis, static_cast<double>(mt.angle)));
         }
         ++visual->transforms;
     }
-    RECORD("MeshgroupTransform", handle_, ok, VisualRef{vis}, mt);
+    RECORD("MeshgroupTransform", h, ok, VisualRef{vis}, mt);
     return ok;
+}
+
+}  // namespace
+
+// A module turns groups every frame: a host that keeps no poses and records
+// nothing only counts the turn on the visual it found last.
+bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
+    const standin::World& w = W();
+    if (w.IsLastVisual(vis) && mt.kind == TRANSFORM_ROTATE && !w.posesKept && !w.recorder.Active()) {
+        ++vis->transforms;
+        return true;
+    }
+    return TransformSlowly(handle_, vis, mt);
 }
 
 void VESSEL::RegisterAnimation() const {
     KvObject& v = Obj(handle_);
     ++v.animationCount;
     v.Changed();
-    RECORD("RegisterAnimation", handle_, Value{}, );
+    RECORD("RegisterAnimation", handle_, standin::NONE, );
 }
 
 void VESSEL::UnregisterAnimation() const {
     KvObject& v = Obj(handle_);
     --v.animationCount;
     v.Changed();
-    RECORD("UnregisterAnimation", handle_, Value{}, );
+    RECORD("UnregisterAnimation", handle_, standin::NONE, );
 }
 
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
@@ -341,7 +371,7 @@ VESSELHANDLE VESSEL::Create(const char* name, const char* className, const VESSE
     if (!w.failCreate && !taken) {
         h = w.AddVessel(name ? name : "", className ? className : "", status);
     }
-    RECORD("Create", nullptr, VesselRef{h}, std::string(name ? name : ""), std::string(className ? className : ""),
+    RECORD("Create", nullptr, VesselRef{h}, name, className,
            status);
     if (h && w.onCreate) w.onCreate(h);
     if (taken && w.onCreateRefused) w.onCreateRefused(name ? name : "", className ? className : "");
@@ -357,5 +387,5 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
         if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->propellant, 0.0, 1.0) * v.maxFuelMass;
         v.Changed();
     }
-    RECORD("DefSetState", handle_, Value{}, status ? Value{*status} : Value{});
+    RECORD("DefSetState", handle_, standin::NONE, status ? Value{*status} : Value{});
 }

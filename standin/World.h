@@ -77,7 +77,10 @@ struct KvObject {
     std::vector<Mesh> meshes;
     VECTOR3 cameraOffset{};
     std::vector<Exhaust> exhausts;
-    bool exhaustIdsInOrder = true;  ///< each identifier the one before it plus 1
+    /// Each identifier the one before it plus 1, at most 0x10000 of them: an
+    /// exhaust is found by position, its identifier less the first one's.
+    bool exhaustsByPosition = true;
+    std::uint16_t firstExhaustId = 0;  ///< of the first exhaust, as SetExhaustScales names it
     std::vector<AttThruster> thrusters;
     int animationCount = 0;
     unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
@@ -197,6 +200,8 @@ public:
     KvVisual* FindVisual(VISUALHANDLE vis) const {
         return vis && vis == lastVisual_ ? vis : FindVisualSlowly(vis);
     }
+    /// The visual found last, which is alive: FindVisual would give it at once.
+    bool IsLastVisual(VISUALHANDLE vis) const { return vis && vis == lastVisual_; }
 
     /// A key went down afresh: its next kapiAcceptDelayedKey is accepted.
     void PressKey(int code);
