@@ -126,7 +126,7 @@ private:
     void OfferHeldKeys();                      // input/Keys.cpp
     void MoveBodies();                         // bodies/MoveBodies.cpp
     bool StatesStayInBounds(std::string& error) const;  // bodies/MoveBodies.cpp
-    void ReportGuidance(HostVessel& v);        // bodies/MoveBodies.cpp
+    void ReportNews(HostVessel& v);            // bodies/MoveBodies.cpp
     bool StepModules(std::string& error);      // modules/Steps.cpp
     void RebuildVisuals();                     // modules/Visuals.cpp
     void Animate();                            // modules/Steps.cpp

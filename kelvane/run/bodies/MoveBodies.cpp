@@ -10,8 +10,7 @@ namespace kelvane {
 
 namespace {
 
-// A body lifting off or landing, rare enough to stay out of the loop below.
-[[gnu::noinline]] void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
+void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
     if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
     if (v.body.contact == Contact::Landed)
         timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
@@ -35,12 +34,11 @@ namespace {
 }  // namespace
 
 void Mission::MoveBodies() {
-    const double t = world_.simt;
     for (const auto& p : vessels_) {
         HostVessel& v = *p;
         StepBody(v.body, *v.object, dt_);
-        if (v.body.contact != Contact::None) [[unlikely]] ReportContact(timeline_, v, t);
-        if (v.body.guidance.news != GuidanceNews::None) [[unlikely]] ReportGuidance(v);
+        // A lift-off, a landing or news of the guidance: rare, one test for them all.
+        if ((static_cast<int>(v.body.contact) | static_cast<int>(v.body.guidance.news)) != 0) [[unlikely]] ReportNews(v);
     }
 }
 
@@ -51,9 +49,12 @@ bool Mission::StatesStayInBounds(std::string& error) const {
     return true;
 }
 
-// What the guidance did in this step, with the orbit it left.
-[[gnu::noinline]] void Mission::ReportGuidance(HostVessel& v) {
+// The body lifted off or landed in this step, or its guidance did something:
+// the timeline says so, the guidance with the orbit it left.
+[[gnu::noinline]] void Mission::ReportNews(HostVessel& v) {
     const double t = world_.simt;
+    if (v.body.contact != Contact::None) ReportContact(timeline_, v, t);
+    if (v.body.guidance.news == GuidanceNews::None) return;
     const std::string orbit = OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel));
     switch (v.body.guidance.news) {
         case GuidanceNews::None: return;
