@@ -6,18 +6,24 @@
 
 namespace kelvane {
 
+namespace {
+
+// The run's last words, copied out of the every-step code.
+[[gnu::noinline]] bool Failed(const std::string& why, std::string& error) {
+    error = why;
+    return false;
+}
+
+}  // namespace
+
 bool Mission::StepModules(std::string& error) {
-    const double t = world_.simt;
     const std::size_t count = modules_.size();
     for (std::size_t i = 0; i < count; ++i) {
         HostVessel& v = *modules_[i];
         CurrentVessel running(current_, &v);
-        v.driver->Step(v.instance, t);
+        v.driver->Step(v.instance, world_.simt);  // read again, not kept across the calls: fewer registers to save
     }
-    if (!pendingError_.empty()) {
-        error = pendingError_;
-        return false;
-    }
+    if (!pendingError_.empty()) [[unlikely]] return Failed(pendingError_, error);
     // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
     return StatesStayInBounds(error);
 }
