@@ -129,6 +129,7 @@ private:
     void ReportNews(HostVessel& v);            // bodies/MoveBodies.cpp
     bool StepModules(std::string& error);      // modules/Steps.cpp
     void RebuildVisuals();                     // modules/Visuals.cpp
+    void RebuildVisualsNow();                  ///< a frame after a change of make-up
     void Animate();                            // modules/Steps.cpp
     void Look();                               // observe/Look.cpp
 

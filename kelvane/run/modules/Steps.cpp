@@ -28,14 +28,28 @@ bool Mission::StepModules(std::string& error) {
     return StatesStayInBounds(error);
 }
 
-void Mission::Animate() {
-    const double t = world_.simt;
-    for (std::size_t i = 0; i < modules_.size(); ++i) {
-        HostVessel& v = *modules_[i];
+namespace {
+
+// kvcAnimate from the first vessel with an animation registered on; a vessel
+// created meanwhile is animated in this frame too, as in the loop's own order.
+[[gnu::noinline]] void AnimateFrom(std::size_t first, const std::vector<HostVessel*>& modules, HostVessel*& current,
+                                   double t) {
+    for (std::size_t i = first; i < modules.size(); ++i) {
+        HostVessel& v = *modules[i];
         if (v.object->animationCount <= 0) continue;
-        CurrentVessel running(current_, &v);
+        CurrentVessel running(current, &v);
         v.driver->Animate(v.instance, v.object, t);
     }
+}
+
+}  // namespace
+
+// Most frames animate nothing: the counts are looked at without a call or a
+// saved register, and the first vessel to animate hands over to AnimateFrom.
+void Mission::Animate() {
+    for (auto v = modules_.begin(); v != modules_.end(); ++v)
+        if ((*v)->object->animationCount > 0)
+            return AnimateFrom(static_cast<std::size_t>(v - modules_.begin()), modules_, current_, world_.simt);
 }
 
 }  // namespace kelvane

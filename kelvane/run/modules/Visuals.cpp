@@ -19,9 +19,14 @@ void Mission::DropVisual(HostVessel& v) {
     v.driver->DropVisual(v.instance, vis);
 }
 
+// Meshes change only with a vessel's make-up: without such a change since the
+// last frame, none did. The check stands alone so that a frame without one
+// leaves before the rebuild's stack frame is set up.
 void Mission::RebuildVisuals() {
-    // Meshes change only with a vessel's make-up: without such a change since the last frame, none did.
-    if (world_.changes == visualsChecked_) return;
+    if (world_.changes != visualsChecked_) RebuildVisualsNow();
+}
+
+[[gnu::noinline]] void Mission::RebuildVisualsNow() {
     visualsChecked_ = world_.changes;
     const double t = world_.simt;
     for (std::size_t i = 0; i < modules_.size(); ++i) {
