@@ -171,6 +171,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     Sample();
     nextSample_ = sampleInterval_;
     nextLook_ = 1;
+    dueFrame_ = 0;  // the first frame works out when the clock reaches them
     return true;
 }
 

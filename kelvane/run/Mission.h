@@ -132,6 +132,8 @@ private:
     void RebuildVisualsNow();                  ///< a frame after a change of make-up
     void Animate();                            // modules/Steps.cpp
     void Look();                               // observe/Look.cpp
+    void LookNow();                            ///< a frame with something to see or sample
+    long long FirstFrameAt(double when) const;
 
     void ResolveEvents();
     bool ApplyEvent(const Event& e, std::string& error);
@@ -185,6 +187,7 @@ private:
     double sampleInterval_ = 1;
     double nextSample_ = 0;
     double nextLook_ = 0;
+    long long dueFrame_ = 0;  ///< the first frame whose clock reaches the next look or sample
     std::vector<TelemetrySample> samples_;
     bool keepSamples_ = true;
 

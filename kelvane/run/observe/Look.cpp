@@ -6,6 +6,10 @@
 
 #include "kelvane/physics/Vector.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kelvane {
 
 namespace {
@@ -20,7 +24,16 @@ namespace {
 
 }  // namespace
 
+// Most frames have nothing to see and nothing to sample: they leave before
+// the look's own work, on the frame number alone for the clock's part.
 void Mission::Look() {
+    if (frame_ < dueFrame_ && !eventsApplied_ && !keysTouched_ && world_.focus == lastFocus_ &&
+        createdThisFrame_.empty() && world_.changes == seenChanges_)
+        return;
+    LookNow();
+}
+
+[[gnu::noinline]] void Mission::LookNow() {
     const double t = world_.simt;
     Observe();
     if (!createdThisFrame_.empty()) MarkCreated(timeline_, createdThisFrame_, marksBefore_, t);
@@ -28,9 +41,24 @@ void Mission::Look() {
         Sample();
         nextSample_ += sampleInterval_;
     }
+    dueFrame_ = std::min(FirstFrameAt(nextLook_), FirstFrameAt(nextSample_));
 }
 
-// Most frames have nothing to see: they leave before the look's own work.
+// The first frame whose clock, k * dt, counts as reaching `when`: the same
+// comparison as the look's and the sample's own, so that no frame before it
+// would have looked. The clock grows with k, so the first is found from an
+// estimate by a step or two either way.
+long long Mission::FirstFrameAt(double when) const {
+    const double from = when - Slack(dt_);
+    const auto reaches = [&](long long k) { return static_cast<double>(k) * dt_ >= from; };
+    const double estimate = std::ceil(from / dt_);
+    if (!(estimate < 1e18)) return std::numeric_limits<long long>::max();  // never, or not in any run
+    long long k = estimate > 0 ? static_cast<long long>(estimate) : 0;
+    while (k > 0 && reaches(k - 1)) --k;
+    while (!reaches(k)) ++k;
+    return k;
+}
+
 void Mission::Observe() {
     const double t = Time();
     const bool look = t >= nextLook_ - Slack(dt_);
