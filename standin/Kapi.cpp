@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,13 +28,54 @@ standin::World& W() { return standin::World::Get(); }
             rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__);                                    \
     } while (0)
 
+// The same bytes, compared in place: keys and values are a few bytes long,
+// shorter than a call to memcmp costs.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
+}
+
+// The line reads "KEY value".
+bool Reads(const std::string& line, std::string_view k, std::string_view value) {
+    return line.size() == k.size() + 1 + value.size() && SameBytes(line.data(), k.data(), k.size()) &&
+           line[k.size()] == ' ' && SameBytes(line.data() + k.size() + 1, value.data(), value.size());
+}
+
+// A line of a block being overwritten that differs from the one at its place
+// (or has none there): written over it, in its own storage.
+[[gnu::noinline]] void Overwrite(KvScenario& scn, std::string_view k, std::string_view value) {
+    scn.changed = true;
+    if (scn.written == scn.out.size()) scn.out.emplace_back();
+    std::string& line = scn.out[scn.written++];
+    line.clear();
+    line.reserve(k.size() + 1 + value.size());
+    line.append(k).append(1, ' ').append(value);
+}
+
 // "KEY value" made in place: one allocation at most.
+[[gnu::noinline]] void Append(KvScenario& scn, std::string_view k, std::string_view value) {
+    std::string& line = scn.out.emplace_back();
+    line.reserve(k.size() + 1 + value.size());
+    line.append(k).append(1, ' ').append(value);
+}
+
 void Write(SCNHANDLE scn, const char* key, std::string_view value) {
     if (!scn) return;
     const std::string_view k = key ? key : "";
-    std::string& line = scn->out.emplace_back();
-    line.reserve(k.size() + 1 + value.size());
-    line.append(k).append(1, ' ').append(value);
+    if (!scn->overwriting) return Append(*scn, k, value);
+    // The look saves the same lines again and again: one that reads as before is only counted.
+    if (scn->written < scn->out.size() && Reads(scn->out[scn->written], k, value)) {
+        ++scn->written;
+        return;
+    }
+    Overwrite(*scn, k, value);
 }
 
 // Three numbers in the text a line holds them, into a buffer of the caller's.

@@ -147,6 +147,26 @@ struct KvScenario {
     std::string current;     ///< the line last handed out
     int currentNumber = 0;
     std::vector<std::string> out;  ///< lines written, "KEY value"
+    /// Saving again into a block that holds the vessel's last save (the
+    /// headless host's look, once a simulated second): from Overwrite on,
+    /// each line written replaces the one at its place, with no allocation
+    /// where it is no longer; Overwritten ends it, true when a line differs.
+    void Overwrite() {
+        overwriting = true;
+        written = 0;
+        changed = false;
+    }
+    bool Overwritten() {
+        overwriting = false;
+        if (written != out.size()) {
+            out.resize(written);
+            changed = true;
+        }
+        return changed;
+    }
+    bool overwriting = false;
+    std::size_t written = 0;  ///< lines written since Overwrite
+    bool changed = false;     ///< one of them differs from the line it replaced
     /// SaveDefaultState writes the host's lines; the headless host's look at
     /// a module's lines leaves them out.
     bool hostLines = true;

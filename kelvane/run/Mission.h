@@ -48,8 +48,8 @@ struct HostVessel {
     VESSELHANDLE creator = nullptr;  ///< the vessel whose step created it
     bool touched = false;         ///< created something or took keys in this frame
     bool fresh = false;           ///< created in this frame (or while loading), not looked at yet
-    std::vector<std::string> lastLines;  ///< the module's lines the host last looked at
-    int lastAnimations = 0;              ///< and the animation count then
+    KvScenario seen;         ///< the module's lines the host last looked at, saved over at each look
+    int lastAnimations = 0;  ///< and the animation count then
     const std::string& Name() const { return object->name; }
 };
 
@@ -143,7 +143,7 @@ private:
     void DropVisual(HostVessel& v);
     void Observe();
     void ObserveNow(double t, bool look);  ///< the look of a frame with something to see
-    /// The module's lines into v.lastLines; false when they and the animation
+    /// The module's lines into v.seen; false when they and the animation
     /// count are as the host last saw them (nothing to compare then).
     bool Snapshot(HostVessel& v, bool always = false);
     void Sample();                             // observe/Sample.cpp
@@ -182,7 +182,6 @@ private:
     unsigned long long seenChanges_ = 0;  ///< the world's count of changes at the last look
     unsigned long long visualsChecked_ = 0;  ///< and when the visuals were last checked against the meshes
     bool keysTouched_ = false;            ///< a vessel took keys since the last look
-    KvScenario scratch_;
     StateLines lines_;
     double sampleInterval_ = 1;
     double nextSample_ = 0;

@@ -3,6 +3,11 @@
 
 #include "host/KeyCodes.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Standin = StandinFixture;
@@ -80,6 +85,29 @@ TEST_F(Standin, ScenarioBlocksAreReadAndWrittenLineByLine) {
     kapiWriteScenario_string(out.Handle(), "CARGODOOR", "1 1.0000");
     EXPECT_EQ(out.out, (std::vector<std::string>{"CONFIGURATION 3", "SAT_OFS_Y 0.1", "SAT_GRAPPLE 0 1 3",
                                                  "CARGODOOR 1 1.0000"}));
+}
+
+// A save over the last one tells whether any line changed, and ends with the new lines only.
+TEST_F(Standin, ABlockSavedOverTellsWhetherItsLinesChanged) {
+    KvScenario block;
+    const auto save = [&](std::initializer_list<std::pair<const char*, const char*>> lines) {
+        block.Overwrite();
+        for (const auto& [key, value] : lines) kapiWriteScenario_string(block.Handle(), key, value);
+        return block.Overwritten();
+    };
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}, {"GEAR", "1 0.5"}}));
+    EXPECT_FALSE(save({{"CONFIGURATION", "3"}, {"GEAR", "1 0.5"}}));
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}, {"GEAR", "1 0.6"}}));
+    EXPECT_FALSE(save({{"CONFIGURATION", "3"}, {"GEAR 1", "0.6"}}));  // the same text
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}, {"GEARS", "1 0.6"}}));
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}, {"GEARS", "1 0.6"}, {"SAT_NAME", "a long payload name"}}));
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}}));
+    EXPECT_EQ(block.out, std::vector<std::string>{"CONFIGURATION 3"});
+    EXPECT_FALSE(save({{"CONFIGURATION", "3"}}));
+    EXPECT_TRUE(save({{"CONFIGURATION", "3"}, {"SAT_NAME", "a long payload name, longer than before"}}));
+    EXPECT_EQ(block.out, (std::vector<std::string>{"CONFIGURATION 3", "SAT_NAME a long payload name, longer than before"}));
+    EXPECT_TRUE(save({}));
+    EXPECT_TRUE(block.out.empty());
 }
 
 TEST_F(Standin, CreateCanBeRefused) {

@@ -109,17 +109,19 @@ void Mission::Observe() {
 
 // The host's own lines are left out: the look reads only the module's. Lines
 // and an animation count as the host last saw them give nothing to compare.
+// The save goes over the last one in place: most repeat it line for line.
 bool Mission::Snapshot(HostVessel& v, bool always) {
     Quiet quiet;
-    scratch_.out.clear();
-    scratch_.file = "(snapshot)";
-    scratch_.hostLines = false;
-    v.driver->Save(v.instance, scratch_);
+    KvScenario& block = v.seen;
+    if (block.file.empty()) block.file = "(snapshot)";
+    block.hostLines = false;
+    block.Overwrite();
+    v.driver->Save(v.instance, block);
+    const bool changed = block.Overwritten();
     const int animations = v.object->animationCount;
-    if (!always && animations == v.lastAnimations && scratch_.out == v.lastLines) return false;
-    v.lastLines.swap(scratch_.out);
+    if (!always && animations == v.lastAnimations && !changed) return false;
     v.lastAnimations = animations;
-    lines_.Read(v.lastLines);
+    lines_.Read(block.out);
     return true;
 }
 
