@@ -164,7 +164,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     if (settings_.visual && focus->plugin) ShowVisual(*focus);
     for (HostVessel* v : modules_) {
         Snapshot(*v, true);
-        v->watch.Baseline(lines_, v->object->animationCount);
+        v->watch.Baseline(v->seen.out, v->object->animationCount);
         v->seenRevision = v->object->revision;
     }
     ResolveEvents();  // a script set before this load names vessels of this world

@@ -182,7 +182,6 @@ private:
     unsigned long long seenChanges_ = 0;  ///< the world's count of changes at the last look
     unsigned long long visualsChecked_ = 0;  ///< and when the visuals were last checked against the meshes
     bool keysTouched_ = false;            ///< a vessel took keys since the last look
-    StateLines lines_;
     double sampleInterval_ = 1;
     double nextSample_ = 0;
     double nextLook_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace kelvane {
 
@@ -27,6 +28,17 @@ constexpr Described CONFIGURATIONS[] = {
 };
 constexpr std::string_view DOOR_WORDS[] = {"closed", "open", "closing", "opening"};
 constexpr std::string_view GEAR_WORDS[] = {"retracted", "extended", "retracting", "extending"};
+
+// The keys WatchedLines keeps besides the arm's joints.
+struct WatchedKey {
+    std::string_view key;
+    std::string WatchedLines::*value;
+};
+constexpr WatchedKey WATCHED_KEYS[] = {
+    {"CONFIGURATION", &WatchedLines::config}, {"SRB_IGNITION_TIME", &WatchedLines::ignition},
+    {"CARGODOOR", &WatchedLines::door},       {"GEAR", &WatchedLines::gear},
+    {"SAT_GRAPPLED", &WatchedLines::grappled}, {"SAT_JETTISONED", &WatchedLines::released},
+};
 
 struct ArmJoint {
     std::string_view key;
@@ -66,15 +78,14 @@ std::string Move(const std::string& from, const std::string& to) {
     return a == b ? "settles at " + b + " deg" : a + " -> " + b + " deg";
 }
 
-// " SH_P 0.0 -> 10.0 deg, EL_P ..." for each joint that moved between the two blocks.
-std::string ArmMoves(const StateLines& from, const StateLines& to) {
+// " SH_P 0.0 -> 10.0 deg, EL_P ..." for each joint that moved between the two looks.
+std::string ArmMoves(const WatchedLines& from, const WatchedLines& to) {
     std::string moved;
-    for (const ArmJoint& j : ARM_JOINTS) {
-        const std::string key(j.key);
-        const std::string& a = from.Get(key);
-        const std::string& b = to.Get(key);
+    for (int i = 0; i < MechanismSample::JOINTS; ++i) {
+        const std::string& a = from.joints[i];
+        const std::string& b = to.joints[i];
         if (a == b) continue;
-        moved += (moved.empty() ? " " : ", ") + std::string(j.name) + " " + Move(a, b);
+        moved += (moved.empty() ? " " : ", ") + std::string(ARM_JOINTS[i].name) + " " + Move(a, b);
     }
     return moved.empty() ? " no joint moved" : moved;
 }
@@ -104,6 +115,30 @@ const std::string& StateLines::Get(std::string_view key) const {
     return none;
 }
 
+// Where a line with the key keeps its value; null for a key not watched.
+std::string* WatchedLines::Slot(std::string_view key) {
+    for (const WatchedKey& w : WATCHED_KEYS)
+        if (key == w.key) return &(this->*w.value);
+    for (int i = 0; i < MechanismSample::JOINTS; ++i)
+        if (key == ARM_JOINTS[i].key) return &joints[i];
+    return nullptr;
+}
+
+void WatchedLines::Read(const std::vector<std::string>& lines) {
+    for (const WatchedKey& w : WATCHED_KEYS) (this->*w.value).clear();
+    for (std::string& j : joints) j.clear();
+    for (const std::string& l : lines) {
+        // "KEY value": the key up to the first blank; a line without one is all key.
+        const std::size_t blank = l.find(' ');
+        std::string* value = Slot(std::string_view(l).substr(0, blank));
+        if (!value) continue;
+        if (blank == std::string::npos)
+            value->clear();
+        else
+            value->assign(l, blank + 1);
+    }
+}
+
 MechanismSample ModuleWatch::Mechanisms() const {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     const auto number = [](const std::string& text, double scale) {
@@ -117,26 +152,27 @@ MechanismSample ModuleWatch::Mechanisms() const {
     };
     const auto flag = [](const std::string& text) { return text.empty() ? NaN : text == "1" ? 1.0 : 0.0; };
     MechanismSample m;
-    m.door = position(last_.Get("CARGODOOR"));
-    m.gear = position(last_.Get("GEAR"));
-    for (int i = 0; i < MechanismSample::JOINTS; ++i)
-        m.joints[i] = number(last_.Get(std::string(ARM_JOINTS[i].key)), 180 / 3.141592653589793);
-    m.grappled = flag(last_.Get("SAT_GRAPPLED"));
-    m.released = flag(last_.Get("SAT_JETTISONED"));
+    m.door = position(last_.door);
+    m.gear = position(last_.gear);
+    for (int i = 0; i < MechanismSample::JOINTS; ++i) m.joints[i] = number(last_.joints[i], 180 / 3.141592653589793);
+    m.grappled = flag(last_.grappled);
+    m.released = flag(last_.released);
     return m;
 }
 
-void ModuleWatch::Baseline(const StateLines& now, int animations) {
-    last_ = now;
+void ModuleWatch::Baseline(const std::vector<std::string>& lines, int animations) {
+    last_.Read(lines);
     animations_ = animations;
     armMoving_ = false;
-    config_ = Whole(now.Get("CONFIGURATION"), -1);
+    config_ = Whole(last_.config, -1);
 }
 
-void ModuleWatch::Compare(const StateLines& now, int animations, double t, const std::string& vessel,
+void ModuleWatch::Compare(const std::vector<std::string>& lines, int animations, double t, const std::string& vessel,
                           Timeline& timeline) {
-    const std::string& c0 = last_.Get("CONFIGURATION");
-    const std::string& c1 = now.Get("CONFIGURATION");
+    WatchedLines& now = now_;
+    now.Read(lines);
+    const std::string& c0 = last_.config;
+    const std::string& c1 = now.config;
     config_ = Whole(c1, -1);
     if (c0 != c1) {
         double when = t;
@@ -145,37 +181,37 @@ void ModuleWatch::Compare(const StateLines& now, int animations, double t, const
             if (d.value != config_) continue;
             text += " (" + std::string(d.text) + ")";
             double elapsed = 0;
-            if (d.value == 1 && ParseNumber(now.Get("SRB_IGNITION_TIME"), elapsed)) when = t - elapsed;
+            if (d.value == 1 && ParseNumber(now.ignition, elapsed)) when = t - elapsed;
             if (!d.mark.empty()) timeline.Mark(when, std::string(d.mark), vessel);
         }
         timeline.Add(when, vessel, text);
     }
 
-    const int door0 = Whole(last_.Get("CARGODOOR"), -1), door1 = Whole(now.Get("CARGODOOR"), -1);
+    const int door0 = Whole(last_.door, -1), door1 = Whole(now.door, -1);
     if (door0 != door1) {
-        timeline.Add(t, vessel, "payload bay doors " + Word(DOOR_WORDS, door1, now.Get("CARGODOOR")));
+        timeline.Add(t, vessel, "payload bay doors " + Word(DOOR_WORDS, door1, now.door));
         if (InMotion(door1)) timeline.Mark(t, "doors " + std::string(DOOR_WORDS[door1]), vessel);
     }
-    const int gear0 = Whole(last_.Get("GEAR"), -1), gear1 = Whole(now.Get("GEAR"), -1);
-    if (gear0 != gear1) timeline.Add(t, vessel, "landing gear " + Word(GEAR_WORDS, gear1, now.Get("GEAR")));
+    const int gear0 = Whole(last_.gear, -1), gear1 = Whole(now.gear, -1);
+    if (gear0 != gear1) timeline.Add(t, vessel, "landing gear " + Word(GEAR_WORDS, gear1, now.gear));
 
-    const bool grappled0 = last_.Get("SAT_GRAPPLED") == "1", grappled1 = now.Get("SAT_GRAPPLED") == "1";
+    const bool grappled0 = last_.grappled == "1", grappled1 = now.grappled == "1";
     if (grappled0 != grappled1) {
         timeline.Add(t, vessel, grappled1 ? "payload grappled" : "payload let go");
         if (grappled1) timeline.Mark(t, "payload grappled", vessel);
     }
-    if (last_.Get("SAT_JETTISONED") != "1" && now.Get("SAT_JETTISONED") == "1") {
+    if (last_.released != "1" && now.released == "1") {
         timeline.Add(t, vessel, "payload released");
         timeline.Mark(t, "payload release", vessel);
     }
 
     // Gear motions register only with the shuttle alone.
-    const int gearShown0 = Whole(last_.Get("CONFIGURATION"), -1) == 3 && InMotion(gear0);
+    const int gearShown0 = Whole(last_.config, -1) == 3 && InMotion(gear0);
     const int gearShown1 = config_ == 3 && InMotion(gear1);
     const int arm = (animations - animations_) - (int{InMotion(door1)} - int{InMotion(door0)}) - (gearShown1 - gearShown0);
     // A block without arm joints is another class's: its animations are its own.
     bool hasArm = false;
-    for (const ArmJoint& j : ARM_JOINTS) hasArm = hasArm || !now.Get(std::string(j.key)).empty();
+    for (const std::string& j : now.joints) hasArm = hasArm || !j.empty();
     if (arm > 0 && !armMoving_) {
         armMoving_ = true;
         armStart_ = last_;
@@ -184,7 +220,8 @@ void ModuleWatch::Compare(const StateLines& now, int animations, double t, const
         armMoving_ = false;
         timeline.Add(t, vessel, hasArm ? "arm motion ends:" + ArmMoves(armStart_, now) : "animation ends");
     }
-    last_ = now;
+    // The look just read becomes the last; the last one's storage takes the next.
+    std::swap(last_, now_);
     animations_ = animations;
 }
 

@@ -28,18 +28,33 @@ struct StateLines {
     const std::string& Get(std::string_view key) const;
 };
 
+/// The lines a watch reads, as one look found them: the value of the last
+/// line with each key, empty where the block has none.
+struct WatchedLines {
+    std::string config, ignition, door, gear, grappled, released;
+    std::string joints[MechanismSample::JOINTS];  ///< ARM_SH_P, ARM_SH_Y, ARM_EL_P, ARM_WR_P, ARM_WR_Y, ARM_WR_R
+
+    /// Only these keys are kept; a value's storage is reused from look to look.
+    void Read(const std::vector<std::string>& lines);
+
+private:
+    std::string* Slot(std::string_view key);
+};
+
 class ModuleWatch {
 public:
-    void Baseline(const StateLines& now, int animations);
-    void Compare(const StateLines& now, int animations, double t, const std::string& vessel, Timeline& timeline);
+    void Baseline(const std::vector<std::string>& lines, int animations);
+    void Compare(const std::vector<std::string>& lines, int animations, double t, const std::string& vessel,
+                 Timeline& timeline);
     /// CONFIGURATION as last seen; -1 without one.
     int Config() const { return config_; }
     /// The doors, gear, arm joints and payload as the last look saw them.
     MechanismSample Mechanisms() const;
 
 private:
-    StateLines last_;
-    StateLines armStart_;
+    WatchedLines last_;
+    WatchedLines now_;  ///< the look being compared; the last one's storage after it
+    WatchedLines armStart_;
     int animations_ = 0;
     bool armMoving_ = false;
     int config_ = -1;

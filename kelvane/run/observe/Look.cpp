@@ -88,9 +88,9 @@ void Mission::Observe() {
         if (v.plugin) {
             if (created) {
                 Snapshot(v, true);
-                v.watch.Baseline(lines_, v.object->animationCount);
+                v.watch.Baseline(v.seen.out, v.object->animationCount);
             } else if ((everyone || v.touched || v.object->revision != v.seenRevision) && Snapshot(v)) {
-                v.watch.Compare(lines_, v.object->animationCount, t, v.Name(), timeline_);
+                v.watch.Compare(v.seen.out, v.object->animationCount, t, v.Name(), timeline_);
             }
         } else if (!created && v.object->revision != v.seenRevision) {
             std::string text = "state set";
@@ -121,7 +121,6 @@ bool Mission::Snapshot(HostVessel& v, bool always) {
     const int animations = v.object->animationCount;
     if (!always && animations == v.lastAnimations && !changed) return false;
     v.lastAnimations = animations;
-    lines_.Read(block.out);
     return true;
 }
 
