@@ -2,10 +2,12 @@
 
 #include "kelvane/scenario/TextLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -139,6 +141,11 @@ void WatchedLines::Read(const std::vector<std::string>& lines) {
     }
 }
 
+bool WatchedLines::SameAs(const WatchedLines& o) const {
+    return config == o.config && door == o.door && gear == o.gear && grappled == o.grappled &&
+           released == o.released && std::equal(std::begin(joints), std::end(joints), std::begin(o.joints));
+}
+
 MechanismSample ModuleWatch::Mechanisms() const {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     const auto number = [](const std::string& text, double scale) {
@@ -171,6 +178,8 @@ void ModuleWatch::Compare(const std::vector<std::string>& lines, int animations,
                           Timeline& timeline) {
     WatchedLines& now = now_;
     now.Read(lines);
+    // Only lines the watch does not compare changed (the time since ignition, most often): nothing to see.
+    if (animations == animations_ && now.SameAs(last_)) return;
     const std::string& c0 = last_.config;
     const std::string& c1 = now.config;
     config_ = Whole(c1, -1);

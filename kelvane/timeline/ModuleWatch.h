@@ -36,6 +36,8 @@ struct WatchedLines {
 
     /// Only these keys are kept; a value's storage is reused from look to look.
     void Read(const std::vector<std::string>& lines);
+    /// The same but for the time since ignition, which only a change of configuration reads.
+    bool SameAs(const WatchedLines& o) const;
 
 private:
     std::string* Slot(std::string_view key);
