@@ -122,7 +122,7 @@ private:
     // The steps of a frame, in their order; each in the folder of its kind.
     bool TakeInput(std::string& error);        // input/Events.cpp: step 1 as one
     void StartFrame();                         // input/Events.cpp: the clock reads t_k
-    bool ApplyDueEvents(std::string& error);   // input/Events.cpp
+    bool ApplyDueEvents(std::string& error);   // input/Events.cpp, and the held keys after them
     void OfferHeldKeys();                      // input/Keys.cpp
     void MoveBodies();                         // bodies/MoveBodies.cpp
     bool StatesStayInBounds(std::string& error) const;  // bodies/MoveBodies.cpp

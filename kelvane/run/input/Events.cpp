@@ -49,12 +49,12 @@ void Mission::StartFrame() {
 bool Mission::TakeInput(std::string& error) {
     StartFrame();
     eventsApplied_ = false;
-    if (nextEventTime_ <= world_.simt + Slack(dt_)) [[unlikely]]
-        if (!ApplyDueEvents(error)) return false;
+    if (nextEventTime_ <= world_.simt + Slack(dt_)) [[unlikely]] return ApplyDueEvents(error);
     if (!holds_.empty()) [[unlikely]] OfferHeldKeys();
     return true;
 }
 
+// The events due, then the held keys: a frame with an event due ends its input step here.
 [[gnu::noinline]] bool Mission::ApplyDueEvents(std::string& error) {
     const double t = world_.simt;
     while (nextEventTime_ <= t + Slack(dt_)) {
@@ -63,6 +63,7 @@ bool Mission::TakeInput(std::string& error) {
         if (!ApplyEvent(e, error)) return false;
         eventsApplied_ = true;
     }
+    if (!holds_.empty()) OfferHeldKeys();
     return true;
 }
 
