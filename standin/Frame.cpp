@@ -14,7 +14,8 @@ double Atan2(double y, double x) { return y == 0 && x > 0 ? y : std::atan2(y, x)
 
 }  // namespace
 
-VECTOR3 AnglesOfRotation(const double (&m)[3][3]) {
+VECTOR3 AnglesOfRotation(const Mat3& r) {
+    const auto& m = r.m;
     const double sb = std::clamp(m[0][2], -1.0, 1.0);
     const double b = sb == 0 ? sb : std::asin(sb);  // asin(±0) is ±0
     if (std::abs(sb) > 1 - 1e-12) {

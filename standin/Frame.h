@@ -21,10 +21,39 @@ inline VECTOR3 LocalToGlobal(const VECTOR3& orient, const VECTOR3& v) {
     return {x2, ca * y2 - sa * z2, sa * y2 + ca * z2};
 }
 
-/// The angles of a rotation matrix (m[i][j]: row i, column j; column j is
-/// the local axis j in the global frame); b in [-pi/2, pi/2]. Where b is
-/// ±pi/2 the third angle is 0 and the first takes the whole turn about the
-/// common axis.
-VECTOR3 AnglesOfRotation(const double (&m)[3][3]);
+/// A rotation, local to global: m[i][j] is row i, column j; column j is the
+/// local axis j in the global frame. The host's physics keeps a turning
+/// body's orientation as one (KvObject::turn) and works with it as it stands.
+struct Mat3 {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+    VECTOR3 Apply(const VECTOR3& v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+    /// The inverse rotation: global to local.
+    VECTOR3 ApplyTransposed(const VECTOR3& v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
+    VECTOR3 Column(int j) const { return {m[0][j], m[1][j], m[2][j]}; }
+    static Mat3 OfColumns(const VECTOR3& x, const VECTOR3& y, const VECTOR3& z) {
+        Mat3 r;
+        const VECTOR3 c[3] = {x, y, z};
+        for (int j = 0; j < 3; ++j) r.m[0][j] = c[j].x, r.m[1][j] = c[j].y, r.m[2][j] = c[j].z;
+        return r;
+    }
+};
+
+inline Mat3 operator*(const Mat3& a, const Mat3& b) {
+    Mat3 r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+    return r;
+}
+
+/// The angles of a rotation; b in [-pi/2, pi/2]. Where b is ±pi/2 the third
+/// angle is 0 and the first takes the whole turn about the common axis.
+VECTOR3 AnglesOfRotation(const Mat3& r);
 
 }  // namespace standin

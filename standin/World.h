@@ -9,6 +9,7 @@
 
 #include "host/KelvaneApi.h"
 #include "standin/CallRecord.h"
+#include "standin/Frame.h"
 #include "standin/NumberText.h"
 #include "standin/Pose.h"
 #include "standin/StateBounds.h"
@@ -97,9 +98,11 @@ struct KvObject {
     /// are made from it only when someone reads them, not every step. Read
     /// status.orient after SyncOrient(); after writing it, OrientSet().
     struct Turn {
-        double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        standin::Mat3 m;
         bool pending = false;  ///< status.orient is behind m
-        bool made = false;     ///< the angles of m were made: madeAngles
+        /// m and madeAngles belong together (the angles made from m, or m
+        /// from the angles): while status.orient is madeAngles, m stands.
+        bool made = false;
         VECTOR3 madeAngles{};
     } turn;
     void SyncOrient();

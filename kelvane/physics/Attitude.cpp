@@ -18,7 +18,7 @@ Mat3 RotationOfAngles(const VECTOR3& orient) {
     return r;
 }
 
-VECTOR3 AnglesOfRotation(const Mat3& r) { return standin::AnglesOfRotation(r.m); }
+VECTOR3 AnglesOfRotation(const Mat3& r) { return standin::AnglesOfRotation(r); }
 
 Mat3 RotationAbout(const VECTOR3& k, double angle) {
     const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;

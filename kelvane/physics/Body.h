@@ -18,10 +18,7 @@ struct Body {
     bool plugin = false;      ///< a module drives it (its parameters come from the module)
     double restHeight = 0;    ///< m, for a body without a plug-in; a plug-in vessel uses its COG elevation
 
-    // The orientation matrix and the angles it was made from; recomputed when
-    // someone else (a module, a load) changed the angles.
-    Mat3 rotation;
-    VECTOR3 rotationOf{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    // The orientation matrix is the vessel's own (KvObject::turn).
     // One step's turn at the body's angular velocity, for that velocity and step length.
     Mat3 spin;
     VECTOR3 spinOf{0, 0, 0};

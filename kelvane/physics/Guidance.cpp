@@ -109,7 +109,8 @@ Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, dou
     return Mat3::OfColumns(Cross(top, nose), top, nose);
 }
 
-bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, double aT, double dt) {
+bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, const Mat3& rotation,
+                           double aT, double dt) {
     const Guidance& g = body.guidance;
     if (g.mode == GuidanceMode::Ascent) {
         if (!g.closedLoop) return false;
@@ -119,7 +120,7 @@ bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELS
         return now + (now - Energy(before)) / 2 >= target;
     }
     const VECTOR3 go = VelocityToGo(g, after);
-    return Length(go) <= aT * dt / 2 || Dot(go, body.rotation.Column(2)) <= 0;
+    return Length(go) <= aT * dt / 2 || Dot(go, rotation.Column(2)) <= 0;
 }
 
 }  // namespace kelvane

@@ -62,8 +62,9 @@ bool CircularisationDue(const Guidance& g, const VESSELSTATUS& s, double thrust,
 Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, double thrustPerMass, double massFlow,
                      double mass);
 
-/// After the step: whether the target is reached and the engines cut.
-bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, double thrustPerMass,
-                           double dt);
+/// After the step: whether the target is reached and the engines cut
+/// (`rotation`: the body's orientation after it).
+bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, const Mat3& rotation,
+                           double thrustPerMass, double dt);
 
 }  // namespace kelvane

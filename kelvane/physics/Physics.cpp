@@ -10,26 +10,23 @@
 
 namespace kelvane {
 
-// The physics' own rotation stands while the angles lag behind it, and while
-// they are the ones made from it; other angles make a new one.
-const Mat3& CurrentRotation(Body& body, KvObject& object) {
-    if (object.turn.pending) return body.rotation;
-    if (object.turn.made && SameBits(object.turn.madeAngles, object.status.orient)) return body.rotation;
-    if (!SameBits(body.rotationOf, object.status.orient)) {
-        object.turn.made = false;
-        body.rotation = RotationOfAngles(object.status.orient);
-        body.rotationOf = object.status.orient;
+// The vessel's rotation stands while the angles lag behind it, and while they
+// are the ones that belong to it; other angles make a new one.
+const Mat3& CurrentRotation(KvObject& object) {
+    KvObject::Turn& t = object.turn;
+    if (!t.pending && !(t.made && SameBits(t.madeAngles, object.status.orient))) {
+        t.m = RotationOfAngles(object.status.orient);
+        t.made = true;
+        t.madeAngles = object.status.orient;
     }
-    return body.rotation;
+    return t.m;
 }
 
 namespace {
 
 // The body turned to `r`: its angles are made when someone reads them.
-void Turn(Body& b, KvObject& o, const Mat3& r) {
-    b.rotation = r;
-    b.rotationOf = {std::numeric_limits<double>::quiet_NaN(), 0, 0};  // never taken for angles
-    std::copy(&r.m[0][0], &r.m[0][0] + 9, &o.turn.m[0][0]);
+void Turn(KvObject& o, const Mat3& r) {
+    o.turn.m = r;
     o.turn.pending = true;
     o.turn.made = false;
 }
@@ -86,10 +83,10 @@ void Spin(Body& b, KvObject& o, double dt) {
         b.spinOf = w;
         b.spinDt = dt;
     }
-    Mat3 r = CurrentRotation(b, o) * b.spin;
+    Mat3 r = CurrentRotation(o) * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
     if (++b.spinSteps % 64 == 0) Orthonormalize(r);
-    Turn(b, o, r);
+    Turn(o, r);
 }
 
 }  // namespace
@@ -121,7 +118,7 @@ void StepBody(Body& b, KvObject& o, double dt) {
     const double g = PLANET_GM / (r * r);
 
     if (s.flags & 1u) {
-        if (b.thrust * Dot(CurrentRotation(b, o).Column(2), up) <= mass * g) {
+        if (b.thrust * Dot(CurrentRotation(o).Column(2), up) <= mass * g) {
             s.vel = {0, 0, 0};
             return;
         }
@@ -139,19 +136,19 @@ void StepBody(Body& b, KvObject& o, double dt) {
     VESSELSTATUS before;  // the guidance's look back over the step
     if (guided) before = s;
     if (b.plugin && b.thrust > 0) {
-        const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(b, o), b.thrust / mass, massFlow, mass)
-                                  : SteerByProgramme(b, LocalFrame::Of(s, r, up), CurrentRotation(b, o), b.thrust / mass);
+        const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(o), b.thrust / mass, massFlow, mass)
+                                  : SteerByProgramme(b, LocalFrame::Of(s, r, up), CurrentRotation(o), b.thrust / mass);
         s.angvel = {0, 0, 0};
-        Turn(b, o, steer);
+        Turn(o, steer);
     } else {
         b.guided = false;
     }
-    const Mat3& rot = CurrentRotation(b, o);
+    const Mat3& rot = CurrentRotation(o);
     const VECTOR3 accel = (-g) * up + (b.thrust / mass) * rot.Column(2) + (1 / mass) * Drag(o, rot, air);
     s.vel = s.vel + dt * accel;
     s.pos = s.pos + dt * s.vel;
     if (!b.guided) Spin(b, o, dt);
-    if (guided && b.thrust > 0 && GuidanceTargetReached(b, before, s, b.thrust / mass, dt)) {
+    if (guided && b.thrust > 0 && GuidanceTargetReached(b, before, s, rot, b.thrust / mass, dt)) {
         SetMainLevel(o, 0);
         guidance.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
         guidance.mode = GuidanceMode::Off;

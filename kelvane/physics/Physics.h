@@ -27,8 +27,8 @@ namespace kelvane {
 /// Moves the body through one step of dt seconds.
 void StepBody(Body& body, KvObject& object, double dt);
 
-/// The orientation matrix of the object's current angles (cached in the body).
-const Mat3& CurrentRotation(Body& body, KvObject& object);
+/// The orientation matrix of the object's current angles (KvObject::turn).
+const Mat3& CurrentRotation(KvObject& object);
 
 /// Height of the body's centre above the ground when it rests there (m).
 double RestHeight(const Body& body, const KvObject& object);
