@@ -83,10 +83,13 @@ void Spin(Body& b, KvObject& o, double dt) {
         b.spinOf = w;
         b.spinDt = dt;
     }
-    Mat3 r = CurrentRotation(o) * b.spin;
+    // The product straight into the vessel's rotation, no copy on the way.
+    Mat3& m = o.turn.m;
+    m = CurrentRotation(o) * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
-    if (++b.spinSteps % 64 == 0) Orthonormalize(r);
-    Turn(o, r);
+    if (++b.spinSteps % 64 == 0) Orthonormalize(m);
+    o.turn.pending = true;
+    o.turn.made = false;
 }
 
 }  // namespace
