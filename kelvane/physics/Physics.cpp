@@ -1,6 +1,7 @@
 #include "kelvane/physics/Physics.h"
 
 #include "kelvane/physics/Attitude.h"
+#include "kelvane/physics/Clones.h"
 #include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/PitchProgramme.h"
 #include "kelvane/physics/Planet.h"
@@ -63,7 +64,8 @@ bool Guided(const Guidance& g) {
     return g.mode == GuidanceMode::Ascent || (g.mode == GuidanceMode::Circularise && g.burning);
 }
 
-VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
+// Drag and Spin always inline, so that they build for StepBody's target too.
+[[gnu::always_inline]] inline VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
     if (air <= 0) return {0, 0, 0};
     const double speed = Length(o.status.vel);
     if (speed <= 0) return {0, 0, 0};
@@ -74,7 +76,7 @@ VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
     return rot.Apply(local);
 }
 
-void Spin(Body& b, KvObject& o, double dt) {
+[[gnu::always_inline]] inline void Spin(Body& b, KvObject& o, double dt) {
     VECTOR3& w = o.status.angvel;
     if (w.x == 0 && w.y == 0 && w.z == 0) return;
     if (!SameBits(b.spinOf, w) || b.spinDt != dt) {
@@ -94,7 +96,7 @@ void Spin(Body& b, KvObject& o, double dt) {
 
 }  // namespace
 
-void StepBody(Body& b, KvObject& o, double dt) {
+KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
     const double r = Length(s.pos);

@@ -1,5 +1,6 @@
 #include "kelvane/physics/PitchProgramme.h"
 
+#include "kelvane/physics/Clones.h"
 #include "kelvane/physics/Planet.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 constexpr double HALF_PI = 1.5707963267948966;
 }
 
-double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
+KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
     if (h < PITCH_START_ALTITUDE) return HALF_PI;
     const double x = std::min(1.0, (h - PITCH_START_ALTITUDE) / (PITCH_LEVEL_ALTITUDE - PITCH_START_ALTITUDE));
     const double profile = HALF_PI * (1 - std::sqrt(x));
@@ -22,12 +23,12 @@ double ProgrammeElevation(double h, double vUp, double vSide, double r, double t
     return std::max(profile, climb);
 }
 
-Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
+KELVANE_STEP_CLONES Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
     return PointInPlane(body, here, current,
                         ProgrammeElevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
 }
 
-Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
+KELVANE_STEP_CLONES Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
     const VECTOR3& up = here.up;
     const VECTOR3& side = here.side;
     const double vSide = here.vSide;
