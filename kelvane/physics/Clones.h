@@ -5,9 +5,14 @@
 // same instructions, which spare most of the register copies. No fused
 // multiply-add can come in: "fma" is no target here, and the physics is
 // compiled with -ffp-contract=off (physics/CMakeLists.txt).
+//
+// GCC only: Clang 14 ignores the attribute on a function declared before
+// without it, and where every declaration has it, a call from another file
+// runs the clones' resolver in place of the function. Clang builds the
+// baseline alone.
 #pragma once
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define KELVANE_STEP_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define KELVANE_STEP_CLONES
