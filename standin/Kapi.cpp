@@ -3,6 +3,7 @@
 #include "standin/Echo.h"
 
 #include <bit>
+#include <charconv>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -121,7 +122,8 @@ bool kapiReadScenario_nextline(SCNHANDLE scn, char*& line) {
 }
 
 void kapiWriteScenario_int(SCNHANDLE scn, const char* key, int value) {
-    Write(scn, key, std::to_string(value));
+    char buf[std::numeric_limits<int>::digits10 + 3];  // the digits, one more, and a sign
+    Write(scn, key, {buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)});
     RECORD("kapiWriteScenario_int", nullptr, standin::NONE, ScenarioRef{scn}, key,
            static_cast<long long>(value));
 }
