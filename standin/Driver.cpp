@@ -51,15 +51,6 @@ void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
     if (o && block.error.empty()) ApplyHostLines(*o, block.seen, status);
 }
 
-void Driver::Save(VESSEL* instance, KvScenario& out) const { module_.saveState(instance, out.Handle()); }
-
-void Driver::Step(VESSEL* instance, double simt) const { module_.timestep(instance, simt); }
-
-void Driver::Animate(VESSEL* instance, VESSELHANDLE h, double simt) const {
-    const KvObject* o = world_.Find(h);
-    if (o && o->animationCount > 0) module_.animate(instance, simt);
-}
-
 VISUALHANDLE Driver::ShowVisual(VESSEL* instance, VESSELHANDLE h, int count) const {
     VISUALHANDLE vis = world_.CreateVisual(h);
     module_.visualCreated(instance, vis, count);

@@ -62,10 +62,14 @@ public:
     /// the host lines it handed on apply. A host line that did not parse
     /// leaves its problem in block.error and applies nothing.
     void Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const;
-    void Save(VESSEL* instance, KvScenario& out) const;
-    void Step(VESSEL* instance, double simt) const;
+    // Save, Step and Animate inline: the host calls them every look, step and
+    // frame, and the call goes straight to the module's callback.
+    void Save(VESSEL* instance, KvScenario& out) const { module_.saveState(instance, out.Handle()); }
+    void Step(VESSEL* instance, double simt) const { module_.timestep(instance, simt); }
     /// kvcAnimate when the vessel's animation count is above zero.
-    void Animate(VESSEL* instance, VESSELHANDLE h, double simt) const;
+    void Animate(VESSEL* instance, VESSELHANDLE h, double simt) const {
+        if (const KvObject* o = world_.Find(h); o && o->animationCount > 0) module_.animate(instance, simt);
+    }
     /// A new visual of the vessel, then kvcVisualCreated with the count.
     VISUALHANDLE ShowVisual(VESSEL* instance, VESSELHANDLE h, int count = 1) const;
     /// kvcVisualDestroyed, then the visual is gone; nothing for null.
