@@ -1,5 +1,5 @@
 // The kapi... functions and the host's own scenario lines over the world.
-#include "standin/World.h"
+#include "standin/OwnWorld.h"
 #include "standin/Echo.h"
 
 #include <bit>
@@ -19,7 +19,7 @@ using standin::VesselRef;
 
 namespace {
 
-standin::World& W() { return standin::World::Get(); }
+using standin::detail::W;
 
 // The record's values are made only when someone records, and handed on
 // without a Value of the caller's: a call nobody records stays a load and a test.

@@ -1,7 +1,7 @@
 // VESSEL over the stand-in world: every operation acts on the host's record
 // of the vessel and is recorded with its arguments and result.
 #include "standin/Frame.h"
-#include "standin/World.h"
+#include "standin/OwnWorld.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ using standin::VisualRef;
 
 namespace {
 
-standin::World& W() { return standin::World::Get(); }
+using standin::detail::W;
 
 // A VESSEL built over a null handle acts on this record, which nothing reads.
 KvObject nowhere;

@@ -1,4 +1,4 @@
-#include "standin/World.h"
+#include "standin/OwnWorld.h"
 
 #include "standin/Frame.h"
 
@@ -13,7 +13,7 @@ const KvObject::Exhaust* KvObject::FindExhaust(std::uint16_t id) const {
 
 void KvObject::Changed() {
     ++revision;
-    ++standin::World::Get().changes;
+    ++standin::detail::W().changes;
 }
 
 void KvObject::SyncOrient() {
@@ -53,6 +53,8 @@ namespace standin {
 namespace detail {
 World theWorld;
 }
+
+World& World::Get() { return detail::theWorld; }
 
 void World::Reset() {
     vessels_.clear();

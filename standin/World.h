@@ -197,16 +197,13 @@ enum HostLine : unsigned {
     LINE_THROTTLE = 1u << 6,    ///< "THROTTLE level" (0..1)
 };
 
-class World;
-namespace detail {
-extern World theWorld;
-}
-
 class World {
 public:
     /// The one world of the process (a plain object of the library: no
-    /// guard to pass on every host call).
-    static World& Get() { return detail::theWorld; }
+    /// guard to pass on every host call). Out of line, so that a program
+    /// never holds a copy of it of its own (the library's host calls reach it
+    /// directly, see OwnWorld.h).
+    static World& Get();
 
     /// Removes every vessel and visual; clock, focus, knobs and record start anew.
     void Reset();
