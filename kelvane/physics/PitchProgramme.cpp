@@ -19,8 +19,11 @@ KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide
     if (thrustPerMass <= 0) return profile;
     const double target = std::clamp((CLIMB_TARGET_ALTITUDE - h) / CLIMB_TIME, -CLIMB_SPEED_LIMIT, CLIMB_SPEED_LIMIT);
     const double need = PLANET_GM / (r * r) - vSide * vSide / r + (target - vUp) / CLIMB_RESPONSE;
-    const double climb = std::asin(std::clamp(need / thrustPerMass, -0.5, 1.0));
-    return std::max(profile, climb);
+    const double sine = std::clamp(need / thrustPerMass, -0.5, 1.0);
+    // The profile is +0 or above, and the climb's angle no more than +0 where
+    // its sine is (or NaN, which the larger of the two drops): no asin then.
+    if (!(sine > 0)) return profile;
+    return std::max(profile, std::asin(sine));
 }
 
 KELVANE_STEP_CLONES Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
