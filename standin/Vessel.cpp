@@ -262,25 +262,34 @@ unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double 
 
 namespace {
 
-// Identifiers out of order: every exhaust of that identifier is looked at.
-[[gnu::noinline]] void SetScalesOfEach(KvObject& v, EXHAUSTTYPE type, std::uint16_t id, double lscale,
+// Every case: identifiers out of order (every exhaust of that identifier is
+// looked at), a null handle, a call to record.
+[[gnu::noinline]] void SetScalesSlowly(VESSELHANDLE h, EXHAUSTTYPE type, std::uint16_t id, double lscale,
                                        double wscale) {
-    for (auto& e : v.exhausts)
-        if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
-}
-
-}  // namespace
-
-void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
-    KvObject& v = Obj(handle_);
+    KvObject& v = Obj(h);
     if (v.exhaustsByPosition) {
         const std::size_t at = static_cast<std::uint16_t>(id - v.firstExhaustId);
         if (at < v.exhausts.size() && v.exhausts[at].type == type)
             v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
     } else {
-        SetScalesOfEach(v, type, id, lscale, wscale);
+        for (auto& e : v.exhausts)
+            if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
     }
-    RECORD("SetExhaustScales", handle_, standin::NONE, I(type), I(id), lscale, wscale);
+    RECORD("SetExhaustScales", h, standin::NONE, I(type), I(id), lscale, wscale);
+}
+
+}  // namespace
+
+// A module sizes its plumes every step: identifiers handed out one after
+// another are found by position, and a call nobody records ends there.
+void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
+    if (KvObject* v = handle_; v && v->exhaustsByPosition && !W().recorder.Active()) [[likely]] {
+        const std::size_t at = static_cast<std::uint16_t>(id - v->firstExhaustId);
+        if (at < v->exhausts.size() && v->exhausts[at].type == type)
+            v->exhausts[at].lscale = lscale, v->exhausts[at].wscale = wscale;
+        return;
+    }
+    SetScalesSlowly(handle_, type, id, lscale, wscale);
 }
 
 void VESSEL::ClearAttExhaustRefs() const {
