@@ -345,14 +345,14 @@ bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt)
 
 void VESSEL::RegisterAnimation() const {
     KvObject& v = Obj(handle_);
-    ++v.animationCount;
+    if (++v.animationCount == 1) ++W().animating;
     v.Changed();
     RECORD("RegisterAnimation", handle_, standin::NONE, );
 }
 
 void VESSEL::UnregisterAnimation() const {
     KvObject& v = Obj(handle_);
-    --v.animationCount;
+    if (v.animationCount-- == 1) --W().animating;
     v.Changed();
     RECORD("UnregisterAnimation", handle_, standin::NONE, );
 }

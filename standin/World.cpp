@@ -74,6 +74,7 @@ void World::Reset() {
     idBase = 0;
     posesKept = true;
     changes = 0;
+    animating = 0;
     onCreate = nullptr;
     onCreateRefused = nullptr;
     onDelayedKey = nullptr;

@@ -251,6 +251,9 @@ public:
     /// Grows with every vessel's revision: a host that finds it as it last
     /// saw it knows that no vessel's make-up changed.
     unsigned long long changes = 0;
+    /// Vessels whose animation count is above 0: while there are none, a
+    /// host's frame has no vessel to animate and need not look at each.
+    int animating = 0;
     /// The block being loaded, so that ParseScenarioLine can report against it.
     KvScenario* loading = nullptr;
 

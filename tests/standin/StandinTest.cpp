@@ -87,6 +87,32 @@ TEST_F(Standin, ScenarioBlocksAreReadAndWrittenLineByLine) {
                                                  "CARGODOOR 1 1.0000"}));
 }
 
+// The world counts the vessels with an animation registered: a host skips the frame's animations on it.
+TEST_F(Standin, TheWorldCountsTheVesselsThatAnimate) {
+    {
+        VESSEL kite(world.AddVessel("Kite", "Corvanta"), 1);
+        VESSEL sat(world.AddVessel("Kite-Sat", "sts_sat"), 1);
+        EXPECT_EQ(world.animating, 0);
+        kite.RegisterAnimation();
+        kite.RegisterAnimation();
+        EXPECT_EQ(world.animating, 1);
+        sat.RegisterAnimation();
+        EXPECT_EQ(world.animating, 2);
+        kite.UnregisterAnimation();
+        EXPECT_EQ(world.animating, 2);
+        kite.UnregisterAnimation();
+        EXPECT_EQ(world.animating, 1);
+        kite.UnregisterAnimation();  // below 0: a module's fault, and still no animation
+        EXPECT_EQ(world.animating, 1);
+        kite.RegisterAnimation();
+        EXPECT_EQ(world.animating, 1);
+        kite.RegisterAnimation();
+        EXPECT_EQ(world.animating, 2);
+    }
+    world.Reset();
+    EXPECT_EQ(world.animating, 0);
+}
+
 // A save over the last one tells whether any line changed, and ends with the new lines only.
 TEST_F(Standin, ABlockSavedOverTellsWhetherItsLinesChanged) {
     KvScenario block;

@@ -30,11 +30,10 @@ bool Mission::StepModules(std::string& error) {
 
 namespace {
 
-// kvcAnimate from the first vessel with an animation registered on; a vessel
+// kvcAnimate for every plug-in vessel with an animation registered; a vessel
 // created meanwhile is animated in this frame too, as in the loop's own order.
-[[gnu::noinline]] void AnimateFrom(std::size_t first, const std::vector<HostVessel*>& modules, HostVessel*& current,
-                                   double t) {
-    for (std::size_t i = first; i < modules.size(); ++i) {
+[[gnu::noinline]] void AnimateAll(const std::vector<HostVessel*>& modules, HostVessel*& current, double t) {
+    for (std::size_t i = 0; i < modules.size(); ++i) {
         HostVessel& v = *modules[i];
         if (v.object->animationCount <= 0) continue;
         CurrentVessel running(current, &v);
@@ -44,12 +43,10 @@ namespace {
 
 }  // namespace
 
-// Most frames animate nothing: the counts are looked at without a call or a
-// saved register, and the first vessel to animate hands over to AnimateFrom.
+// Most frames animate nothing: the world's count of vessels with an animation
+// registered says so without a look at each vessel, a call or a saved register.
 void Mission::Animate() {
-    for (auto v = modules_.begin(); v != modules_.end(); ++v)
-        if ((*v)->object->animationCount > 0)
-            return AnimateFrom(static_cast<std::size_t>(v - modules_.begin()), modules_, current_, world_.simt);
+    if (world_.animating > 0) AnimateAll(modules_, current_, world_.simt);
 }
 
 }  // namespace kelvane
