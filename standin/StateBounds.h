@@ -1,6 +1,6 @@
 // The bounds of the host's vector lines, checked for every body after every
 // step: the common case, all twelve numbers within them, is made inline in
-// the caller, two numbers at a time without a branch.
+// the caller, several numbers at a time without a branch.
 #pragma once
 
 #include "host/KelvaneApi.h"
@@ -11,7 +11,9 @@
 #include <limits>
 #include <string>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -86,6 +88,29 @@ inline bool SurelyWithinBounds(const VESSELSTATUS& s) {
     return AllWithinBounds(s);
 #endif
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define STANDIN_BOUNDS_AVX2 1
+/// The test of AllWithinBounds for a caller that runs where the processor
+/// has AVX2: four numbers in one comparison of their bits, exact, since the
+/// bits of a double's magnitude order as the values do, NaN's above
+/// infinity's above the largest double's.
+[[gnu::target("avx2")]] inline bool AllWithinBoundsAvx2(const VESSELSTATUS& s) {
+    constexpr long long pos = std::bit_cast<long long>(HOST_VECTOR_LINES[0].bound);
+    constexpr long long vel = std::bit_cast<long long>(HOST_VECTOR_LINES[1].bound);
+    constexpr long long orient = std::bit_cast<long long>(HOST_VECTOR_LINES[2].bound);
+    constexpr long long angvel = std::bit_cast<long long>(HOST_VECTOR_LINES[3].bound);
+    const __m256i magnitude = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF);
+    const double* at = &s.pos.x;  // pos, vel, angvel, orient as they lie in the status, four numbers a load
+    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), magnitude);
+    const __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4)), magnitude);
+    const __m256i c = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8)), magnitude);
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi64(a, _mm256_setr_epi64x(pos, pos, pos, vel)),
+                                                        _mm256_cmpgt_epi64(b, _mm256_setr_epi64x(vel, vel, angvel, angvel))),
+                                        _mm256_cmpgt_epi64(c, _mm256_setr_epi64x(angvel, orient, orient, orient)));
+    return _mm256_testz_si256(out, out) != 0;
+}
+#endif
 
 /// The first vector line whose numbers in `s` break its bound, the state
 /// known to break one.

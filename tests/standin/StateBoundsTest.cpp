@@ -1,7 +1,8 @@
 // The bounds of a body's state that every step checks: each of the twelve
 // numbers alone out of its bound names its line; at the bound it is within.
 // The frame loop's quick look clears a state only when the exact test does,
-// and clears every state well inside the bounds.
+// and clears every state well inside the bounds; with AVX2 its test is the
+// exact one.
 #include "standin/World.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,11 @@ TEST(StateBounds, QuickLookClearsOnlyWhatIsWithin) {
                     (&Vector(s, v).x)[i] = sign * n;
                     const bool within = standin::AllWithinBounds(s);
                     const bool cleared = standin::SurelyWithinBounds(s);
+#if defined(STANDIN_BOUNDS_AVX2)
+                    if (__builtin_cpu_supports("avx2")) {
+                        EXPECT_EQ(standin::AllWithinBoundsAvx2(s), within) << lines[v].key << " " << i << " " << sign * n;
+                    }
+#endif
                     if (cleared) {
                         EXPECT_TRUE(within) << lines[v].key << " " << i << " " << sign * n;
                     }

@@ -31,6 +31,33 @@ void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
     return true;
 }
 
+// Every body's state after the step, in one of two builds: the baseline's
+// quick look, or with AVX2 the exact test of four numbers at a time; the
+// processor's is chosen at start.
+bool StatesWithinBounds(const std::vector<std::unique_ptr<HostVessel>>& vessels, double t, std::string& error) {
+    for (std::size_t i = 0; i < vessels.size(); ++i)
+        if (!standin::SurelyWithinBounds(vessels[i]->object->status)) [[unlikely]]
+            return StayInBoundsFrom(vessels, i, t, error);
+    return true;
+}
+
+#if defined(STANDIN_BOUNDS_AVX2)
+[[gnu::target("avx2")]] bool StatesWithinBoundsAvx2(const std::vector<std::unique_ptr<HostVessel>>& vessels, double t,
+                                                    std::string& error) {
+    for (std::size_t i = 0; i < vessels.size(); ++i)
+        if (!standin::AllWithinBoundsAvx2(vessels[i]->object->status)) [[unlikely]]
+            return StayInBoundsFrom(vessels, i, t, error);
+    return true;
+}
+
+const auto statesWithinBounds = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? &StatesWithinBoundsAvx2 : &StatesWithinBounds;
+}();
+#else
+const auto statesWithinBounds = &StatesWithinBounds;
+#endif
+
 }  // namespace
 
 void Mission::MoveBodies() {
@@ -42,12 +69,7 @@ void Mission::MoveBodies() {
     }
 }
 
-bool Mission::StatesStayInBounds(std::string& error) const {
-    for (std::size_t i = 0; i < vessels_.size(); ++i)
-        if (!standin::SurelyWithinBounds(vessels_[i]->object->status)) [[unlikely]]
-            return StayInBoundsFrom(vessels_, i, world_.simt, error);
-    return true;
-}
+bool Mission::StatesStayInBounds(std::string& error) const { return statesWithinBounds(vessels_, world_.simt, error); }
 
 // The body lifted off or landed in this step, or its guidance did something:
 // the timeline says so, the guidance with the orbit it left.
