@@ -32,7 +32,7 @@ VECTOR3 VelocityToGo(const Guidance& g, const VESSELSTATUS& s) {
     return LevelSpeed(r, PLANET_RADIUS + g.apoapsis) * along - s.vel;
 }
 
-double Energy(const VESSELSTATUS& s) { return Dot(s.vel, s.vel) / 2 - PLANET_GM / Length(s.pos); }
+double Energy(const VECTOR3& pos, const VECTOR3& vel) { return Dot(vel, vel) / 2 - PLANET_GM / Length(pos); }
 
 Mat3 Ascent(Body& body, const VESSELSTATUS& s, const Mat3& current, double aT, double mdot, double mass) {
     Guidance& g = body.guidance;
@@ -109,15 +109,15 @@ Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, dou
     return Mat3::OfColumns(Cross(top, nose), top, nose);
 }
 
-bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, const Mat3& rotation,
-                           double aT, double dt) {
+bool GuidanceTargetReached(Body& body, const VECTOR3& posBefore, const VECTOR3& velBefore, const VESSELSTATUS& after,
+                           const Mat3& rotation, double aT, double dt) {
     const Guidance& g = body.guidance;
     if (g.mode == GuidanceMode::Ascent) {
         if (!g.closedLoop) return false;
         // Cut at the step whose energy is nearer the target's than the next step's would be.
         const double target = -PLANET_GM / (2 * PLANET_RADIUS + g.periapsis + g.apoapsis);
-        const double now = Energy(after);
-        return now + (now - Energy(before)) / 2 >= target;
+        const double now = Energy(after.pos, after.vel);
+        return now + (now - Energy(posBefore, velBefore)) / 2 >= target;
     }
     const VECTOR3 go = VelocityToGo(g, after);
     return Length(go) <= aT * dt / 2 || Dot(go, rotation.Column(2)) <= 0;

@@ -63,8 +63,8 @@ Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, dou
                      double mass);
 
 /// After the step: whether the target is reached and the engines cut
-/// (`rotation`: the body's orientation after it).
-bool GuidanceTargetReached(Body& body, const VESSELSTATUS& before, const VESSELSTATUS& after, const Mat3& rotation,
-                           double thrustPerMass, double dt);
+/// (position and velocity before the step; `rotation`: the body's orientation after it).
+bool GuidanceTargetReached(Body& body, const VECTOR3& posBefore, const VECTOR3& velBefore, const VESSELSTATUS& after,
+                           const Mat3& rotation, double thrustPerMass, double dt);
 
 }  // namespace kelvane

@@ -138,8 +138,8 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
         guidance.mode = GuidanceMode::Off;
         guidance.news = GuidanceNews::NoThrust;
     }
-    VESSELSTATUS before;  // the guidance's look back over the step
-    if (guided) before = s;
+    VECTOR3 posBefore, velBefore;  // the guidance's look back over the step
+    if (guided) posBefore = s.pos, velBefore = s.vel;
     if (b.plugin && b.thrust > 0) {
         const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(o), b.thrust / mass, massFlow, mass)
                                   : SteerByProgramme(b, LocalFrame::Of(s, r, up), CurrentRotation(o), b.thrust / mass);
@@ -153,7 +153,7 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     s.vel = s.vel + dt * accel;
     s.pos = s.pos + dt * s.vel;
     if (!b.guided) Spin(b, o, dt);
-    if (guided && b.thrust > 0 && GuidanceTargetReached(b, before, s, rot, b.thrust / mass, dt)) {
+    if (guided && b.thrust > 0 && GuidanceTargetReached(b, posBefore, velBefore, s, rot, b.thrust / mass, dt)) {
         SetMainLevel(o, 0);
         guidance.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
         guidance.mode = GuidanceMode::Off;
