@@ -38,9 +38,11 @@ struct Mat3 {
     }
     VECTOR3 Column(int j) const { return {m[0][j], m[1][j], m[2][j]}; }
     static Mat3 OfColumns(const VECTOR3& x, const VECTOR3& y, const VECTOR3& z) {
+        // Element by element: through an array of the columns the values went by the stack.
         Mat3 r;
-        const VECTOR3 c[3] = {x, y, z};
-        for (int j = 0; j < 3; ++j) r.m[0][j] = c[j].x, r.m[1][j] = c[j].y, r.m[2][j] = c[j].z;
+        r.m[0][0] = x.x, r.m[0][1] = y.x, r.m[0][2] = z.x;
+        r.m[1][0] = x.y, r.m[1][1] = y.y, r.m[1][2] = z.y;
+        r.m[2][0] = x.z, r.m[2][1] = y.z, r.m[2][2] = z.z;
         return r;
     }
 };
