@@ -26,11 +26,6 @@ KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide
     return std::max(profile, std::asin(sine));
 }
 
-KELVANE_STEP_CLONES Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
-    return PointInPlane(body, here, current,
-                        ProgrammeElevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
-}
-
 KELVANE_STEP_CLONES Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
     const VECTOR3& up = here.up;
     const VECTOR3& side = here.side;

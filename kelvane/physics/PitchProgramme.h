@@ -16,6 +16,7 @@
 #pragma once
 
 #include "kelvane/physics/Body.h"
+#include "kelvane/physics/Planet.h"
 
 namespace kelvane {
 
@@ -49,17 +50,22 @@ struct LocalFrame {
 /// vUp, horizontal speed vSide (m/s), radius r (m), thrust per mass (m/s^2).
 double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass);
 
-/// The orientation the programme gives the body now.
-Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass);
-inline Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass) {
-    return SteerByProgramme(body, LocalFrame::Of(status), current, thrustPerMass);
-}
-
 /// The nose `elevation` (rad) above the local horizon, in the programme's
 /// plane (fixed here at the first call, as above), +y on the sky side.
 Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double elevation);
 inline Mat3 PointInPlane(Body& body, const VESSELSTATUS& status, const Mat3& current, double elevation) {
     return PointInPlane(body, LocalFrame::Of(status), current, elevation);
+}
+
+/// The orientation the programme gives the body now. Inline: the step calls
+/// its two parts itself.
+[[gnu::always_inline]] inline Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current,
+                                                    double thrustPerMass) {
+    return PointInPlane(body, here, current,
+                        ProgrammeElevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
+}
+inline Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass) {
+    return SteerByProgramme(body, LocalFrame::Of(status), current, thrustPerMass);
 }
 
 }  // namespace kelvane
