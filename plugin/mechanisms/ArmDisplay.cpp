@@ -22,14 +22,17 @@ struct ArmMesh {
 // Apply turns tip to base, so each rotation acts on the pose left by the
 // joints beyond it; Undo turns back base to tip by the negated angles.
 void PoseArmMesh(const ShuttleVessel& s, const ArmMesh& m, ArmSense sense) {
+    MESHGROUP_TRANSFORM mt{{0, 0, 0}, {0, 0, 0}, 0, m.mesh, 0, TRANSFORM_ROTATE};
     for (int k = 0; k < ARM_JOINT_COUNT; ++k) {
         const int j = sense == ArmSense::Apply ? ARM_APPLY_ORDER[k] : ARM_APPLY_ORDER[ARM_JOINT_COUNT - 1 - k];
         const ArmJoint& joint = ARM_JOINTS[j];
-        const float angle = static_cast<float>(sense == ArmSense::Apply ? s.armAngle[j] : -s.armAngle[j]);
-        const VECTOR3 ref = Sub(joint.ref, m.origin);
-        const int first = m.tipGroups > 0 ? 0 : joint.firstGroup;
-        const int last = m.tipGroups > 0 ? m.tipGroups - 1 : joint.lastGroup;
-        for (int g = first; g <= last; ++g) RotateGroup(s, m.mesh, g, ref, joint.axis, angle);
+        mt.ref = Sub(joint.ref, m.origin);
+        mt.axis = joint.axis;
+        mt.angle = static_cast<float>(sense == ArmSense::Apply ? s.armAngle[j] : -s.armAngle[j]);
+        if (m.tipGroups > 0)
+            RotateGroups(s, mt, 0, m.tipGroups - 1);
+        else
+            RotateGroups(s, mt, joint.firstGroup, joint.lastGroup);
     }
 }
 

@@ -49,16 +49,16 @@ double GearLegAngle(double p) { return p > 0.3 ? (p - 0.3) * PI * 0.7579 : 0; }
 void ShowDoors(ShuttleVessel& s) {
     if (s.doorProc == s.doorProcShown) return;
     const float a = static_cast<float>((s.doorProc - s.doorProcShown) * DOOR_FULL_ANGLE);
-    RotateShuttleGroups(s, DOOR_ROTATIONS, a);
+    RotateShuttleGroups<DOOR_ROTATIONS>(s, a);
     s.doorProcShown = s.doorProc;
 }
 
 void ShowGear(ShuttleVessel& s) {
     if (s.gearProc == s.gearProcShown) return;
     const float dA = static_cast<float>(GearDoorAngle(s.gearProc) - GearDoorAngle(s.gearProcShown));
-    if (dA != 0) RotateShuttleGroups(s, GEAR_DOOR_ROTATIONS, dA);
+    if (dA != 0) RotateShuttleGroups<GEAR_DOOR_ROTATIONS>(s, dA);
     const double dB = GearLegAngle(s.gearProc) - GearLegAngle(s.gearProcShown);
-    if (dB != 0) RotateShuttleGroups(s, GEAR_LEG_ROTATIONS, static_cast<float>(dB));
+    if (dB != 0) RotateShuttleGroups<GEAR_LEG_ROTATIONS>(s, static_cast<float>(dB));
     s.gearProcShown = s.gearProc;
 }
 
