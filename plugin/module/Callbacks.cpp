@@ -1,6 +1,7 @@
 // The ten exported callbacks. Each works on the instance kvcInit returned.
 #include "host/ModuleCallbacks.h"
 #include "module/ShuttleVessel.h"
+#include "staging/StagingSequence.h"
 
 #include <new>
 

@@ -62,7 +62,8 @@ public:
     void HandleShuttleRequests();
     void PlaceReleasedPayload(double simt);
     void PlaceEvaVessel(double simt);
-    void StepStaging(double simt);
+    /// Defined in staging/StagingSequence.h, inline for kvcTimestep.
+    inline void StepStaging(double simt);
 
     // ---- layout: meshes, camera, plumes, attitude thrusters
     void BuildVisuals(const VECTOR3& ofs, bool launchEngines, bool rcs, bool payload);

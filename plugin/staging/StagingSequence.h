@@ -1,17 +1,21 @@
 // One staging step: the configuration at the start of the step chooses
 // exactly one branch, so a change of configuration takes effect next step.
+// Inline for kvcTimestep alone, which runs it every simulation step.
+#pragma once
+
 #include "module/ShuttleVessel.h"
 
 namespace corvanta {
-namespace {
+namespace staging {
 
-constexpr double IGNITION_LEVEL = 0.95;             // main engine level to exceed
-constexpr double BOOSTER_SEPARATION_TIME = 127;     // s after ignition
-constexpr double TANK_DEPLETED_FRACTION = 1e-06;    // of the tank's propellant
+inline constexpr double IGNITION_LEVEL = 0.95;           // main engine level to exceed
+inline constexpr double BOOSTER_SEPARATION_TIME = 127;   // s after ignition
+inline constexpr double TANK_DEPLETED_FRACTION = 1e-06;  // of the tank's propellant
 
-}  // namespace
+}  // namespace staging
 
-void ShuttleVessel::StepStaging(double simt) {
+inline void ShuttleVessel::StepStaging(double simt) {
+    using namespace staging;
     switch (config) {
     case ConfigPad:
         // The pad set-up serves the burning stack as it stands; a separation
