@@ -176,6 +176,30 @@ TEST(Physics, ASpinningBodyTurnsAtItsAngularVelocity) {
     EXPECT_NEAR(f.object.status.orient.x, 0, 1e-12);
 }
 
+// The vessel keeps one rotation. The one a turn left stands while the angles
+// read from it stand (the angles' own rotation differs from it in its last
+// bits); angles written anew stand for their own rotation, also when they are
+// the angles read before.
+TEST(Physics, TheTurnedRotationStandsUntilOtherAnglesAreWritten) {
+    const auto same = [](const Mat3& a, const Mat3& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; };
+    Fixture f;
+    f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
+    f.object.status.orient = {0.3, -0.2, 0.1};
+    f.object.status.angvel = {0.2, 0.1, 0.5};
+    for (int i = 0; i < 10; ++i) kelvane::StepBody(f.body, f.object, 0.01);
+    const Mat3 turned = f.object.turn.m;
+    f.object.SyncOrient();
+    const VECTOR3 read = f.object.status.orient;
+    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), turned));
+
+    f.object.status.orient = {1, 0.5, -1};
+    f.object.OrientSet();
+    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), kelvane::RotationOfAngles({1, 0.5, -1})));
+    f.object.status.orient = read;
+    f.object.OrientSet();
+    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), kelvane::RotationOfAngles(read)));
+}
+
 TEST(PitchProgramme, RisesVerticallyThenLevelsOffWithAltitude) {
     const double r = kelvane::PLANET_RADIUS;
     EXPECT_EQ(kelvane::ProgrammeElevation(500, 50, 0, r + 500, 15), 1.5707963267948966);
