@@ -1,5 +1,6 @@
 // The ten exported callbacks. Each works on the instance kvcInit returned.
 #include "host/ModuleCallbacks.h"
+#include "mechanisms/AnimateMechanisms.h"
 #include "module/ShuttleVessel.h"
 #include "staging/StagingSequence.h"
 
@@ -27,10 +28,14 @@ void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel)->SaveState(sc
 // configuration and spawn what the placements then move; the mechanisms
 // after it, the gear last because it reads the configuration's drag. Each
 // operation with nothing to do is passed over here, on the flag it would
-// return on: most steps of a flight move nothing.
+// return on: most steps of a flight move nothing, and one look at all six
+// flags together (bitwise, without a branch each) passes over them at once.
 void kvcTimestep(VESSEL* vessel, double simt) {
     ShuttleVessel* s = Shuttle(vessel);
     s->StepStaging(simt);
+    if (!(s->spawn.payloadPending | s->spawn.evaPending | s->doorMoving | s->armStowing | s->armMoving |
+          s->gearMoving))
+        return;
     if (s->spawn.payloadPending) s->PlaceReleasedPayload(simt);
     if (s->spawn.evaPending) s->PlaceEvaVessel(simt);
     if (s->doorMoving) s->StepDoor();

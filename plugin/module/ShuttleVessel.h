@@ -81,7 +81,8 @@ public:
     void RegisterGearAnim();
     void StepDoor();
     void StepGear();
-    void AnimateMechanisms();
+    /// Defined in mechanisms/AnimateMechanisms.h, inline for the callbacks.
+    inline void AnimateMechanisms();
     void StartArmMove();
     void RegisterArmAnim();
     void StepArmStow();
