@@ -11,15 +11,26 @@
 
 namespace kelvane {
 
+namespace {
+
+// Angles someone wrote make the rotation that belongs to them. Out of line:
+// it is rare, and the matrix made on its way would take a frame (stack
+// realigned for it) in every step.
+[[gnu::noinline]] void RotationOfNewAngles(KvObject& object) {
+    KvObject::Turn& t = object.turn;
+    t.m = RotationOfAngles(object.status.orient);
+    t.made = true;
+    t.madeAngles = object.status.orient;
+}
+
+}  // namespace
+
 // The vessel's rotation stands while the angles lag behind it, and while they
 // are the ones that belong to it; other angles make a new one.
 const Mat3& CurrentRotation(KvObject& object) {
-    KvObject::Turn& t = object.turn;
-    if (!t.pending && !(t.made && SameBits(t.madeAngles, object.status.orient))) {
-        t.m = RotationOfAngles(object.status.orient);
-        t.made = true;
-        t.madeAngles = object.status.orient;
-    }
+    const KvObject::Turn& t = object.turn;
+    if (!t.pending && !(t.made && SameBits(t.madeAngles, object.status.orient))) [[unlikely]]
+        RotationOfNewAngles(object);
     return t.m;
 }
 
@@ -64,6 +75,15 @@ bool Guided(const Guidance& g) {
     return g.mode == GuidanceMode::Ascent || (g.mode == GuidanceMode::Circularise && g.burning);
 }
 
+// The turn of one step at a new angular velocity or step length. Out of line,
+// as RotationOfNewAngles.
+[[gnu::noinline]] void NewSpin(Body& b, const VECTOR3& w, double dt) {
+    const double rate = Length(w);
+    b.spin = RotationAbout((1 / rate) * w, rate * dt);
+    b.spinOf = w;
+    b.spinDt = dt;
+}
+
 // Drag and Spin always inline, so that they build for StepBody's target too.
 [[gnu::always_inline]] inline VECTOR3 Drag(const KvObject& o, const Mat3& rot, double air) {
     if (air <= 0) return {0, 0, 0};
@@ -79,12 +99,7 @@ bool Guided(const Guidance& g) {
 [[gnu::always_inline]] inline void Spin(Body& b, KvObject& o, double dt) {
     VECTOR3& w = o.status.angvel;
     if (w.x == 0 && w.y == 0 && w.z == 0) return;
-    if (!SameBits(b.spinOf, w) || b.spinDt != dt) {
-        const double rate = Length(w);
-        b.spin = RotationAbout((1 / rate) * w, rate * dt);
-        b.spinOf = w;
-        b.spinDt = dt;
-    }
+    if (!SameBits(b.spinOf, w) || b.spinDt != dt) [[unlikely]] NewSpin(b, w, dt);
     // The product straight into the vessel's rotation, no copy on the way.
     Mat3& m = o.turn.m;
     m = CurrentRotation(o) * b.spin;
