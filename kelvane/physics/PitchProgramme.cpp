@@ -9,10 +9,12 @@
 namespace kelvane {
 
 namespace {
-constexpr double HALF_PI = 1.5707963267948966;
-}
 
-KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
+constexpr double HALF_PI = 1.5707963267948966;
+
+// Both parts always inline, so that a steered step makes one call:
+// SteerByProgramme below.
+[[gnu::always_inline]] inline double Elevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
     if (h < PITCH_START_ALTITUDE) return HALF_PI;
     const double x = std::min(1.0, (h - PITCH_START_ALTITUDE) / (PITCH_LEVEL_ALTITUDE - PITCH_START_ALTITUDE));
     const double profile = HALF_PI * (1 - std::sqrt(x));
@@ -26,7 +28,7 @@ KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide
     return std::max(profile, std::asin(sine));
 }
 
-KELVANE_STEP_CLONES Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
+[[gnu::always_inline]] inline Mat3 InPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
     const VECTOR3& up = here.up;
     const VECTOR3& side = here.side;
     const double vSide = here.vSide;
@@ -50,6 +52,20 @@ KELVANE_STEP_CLONES Mat3 PointInPlane(Body& body, const LocalFrame& here, const 
     const VECTOR3 nose = se * up + ce * downrange;
     const VECTOR3 top = ce * up - se * downrange;
     return Mat3::OfColumns(Cross(top, nose), top, nose);
+}
+
+}  // namespace
+
+KELVANE_STEP_CLONES double ProgrammeElevation(double h, double vUp, double vSide, double r, double thrustPerMass) {
+    return Elevation(h, vUp, vSide, r, thrustPerMass);
+}
+
+KELVANE_STEP_CLONES Mat3 PointInPlane(Body& body, const LocalFrame& here, const Mat3& current, double e) {
+    return InPlane(body, here, current, e);
+}
+
+KELVANE_STEP_CLONES Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass) {
+    return InPlane(body, here, current, Elevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
 }
 
 }  // namespace kelvane

@@ -16,7 +16,6 @@
 #pragma once
 
 #include "kelvane/physics/Body.h"
-#include "kelvane/physics/Planet.h"
 
 namespace kelvane {
 
@@ -57,13 +56,9 @@ inline Mat3 PointInPlane(Body& body, const VESSELSTATUS& status, const Mat3& cur
     return PointInPlane(body, LocalFrame::Of(status), current, elevation);
 }
 
-/// The orientation the programme gives the body now. Inline: the step calls
-/// its two parts itself.
-[[gnu::always_inline]] inline Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current,
-                                                    double thrustPerMass) {
-    return PointInPlane(body, here, current,
-                        ProgrammeElevation(here.r - PLANET_RADIUS, here.vUp, here.vSide, here.r, thrustPerMass));
-}
+/// The orientation the programme gives the body now: PointInPlane at the
+/// programme's elevation, in one call.
+Mat3 SteerByProgramme(Body& body, const LocalFrame& here, const Mat3& current, double thrustPerMass);
 inline Mat3 SteerByProgramme(Body& body, const VESSELSTATUS& status, const Mat3& current, double thrustPerMass) {
     return SteerByProgramme(body, LocalFrame::Of(status), current, thrustPerMass);
 }
