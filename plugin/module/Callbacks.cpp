@@ -24,24 +24,32 @@ void kvcLoadState(VESSEL* vessel, SCNHANDLE scn, VESSELSTATUS* status) { Shuttle
 
 void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel)->SaveState(scn); }
 
-// The order of one simulation step: staging first, since it may change the
-// configuration and spawn what the placements then move; the mechanisms
-// after it, the gear last because it reads the configuration's drag. Each
-// operation with nothing to do is passed over here, on the flag it would
-// return on: most steps of a flight move nothing, and one look at all six
-// flags together (bitwise, without a branch each) passes over them at once.
-void kvcTimestep(VESSEL* vessel, double simt) {
-    ShuttleVessel* s = Shuttle(vessel);
-    s->StepStaging(simt);
-    if (!(s->spawn.payloadPending | s->spawn.evaPending | s->doorMoving | s->armStowing | s->armMoving |
-          s->gearMoving))
-        return;
+namespace {
+
+// After the staging: the placements, then the mechanisms, the gear last
+// because it reads the configuration's drag. Out of line, since most steps
+// of a flight have none of it and the step itself then keeps a smaller frame.
+[[gnu::noinline]] void StepPlacementsAndMechanisms(ShuttleVessel* s, double simt) {
     if (s->spawn.payloadPending) s->PlaceReleasedPayload(simt);
     if (s->spawn.evaPending) s->PlaceEvaVessel(simt);
     if (s->doorMoving) s->StepDoor();
     if (s->armStowing) s->StepArmStow();
     if (s->armMoving) s->StepArm();
     if (s->gearMoving) s->StepGear();
+}
+
+}  // namespace
+
+// The order of one simulation step: staging first, since it may change the
+// configuration and spawn what the placements then move. Each operation with
+// nothing to do is passed over on the flag it would return on, and one look
+// at all six flags together (bitwise, without a branch each) passes over them
+// at once.
+void kvcTimestep(VESSEL* vessel, double simt) {
+    ShuttleVessel* s = Shuttle(vessel);
+    s->StepStaging(simt);
+    if (s->spawn.payloadPending | s->spawn.evaPending | s->doorMoving | s->armStowing | s->armMoving | s->gearMoving)
+        StepPlacementsAndMechanisms(s, simt);
 }
 
 void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel)->AnimateMechanisms(); }
