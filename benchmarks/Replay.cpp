@@ -33,6 +33,7 @@ struct Replay::Step {
     MakeFn real = nullptr;
     const VESSEL* vessel = nullptr;
     const void* p = nullptr;  // visual, scenario, status or vessel handle
+    const MESHGROUP_TRANSFORM* transform = nullptr;
     LiftCoeffFunc f = nullptr;
     const char* s[2] = {nullptr, nullptr};
     long long i[4] = {0, 0, 0, 0};
@@ -200,10 +201,8 @@ void Replay::Add(const standin::Call& c) {
         for (std::size_t k = 0; k < 4; ++k) s.i[k] = n(k);
         break;
     case Op::MeshgroupTransform: {
-        const auto& mt = Get<MESHGROUP_TRANSFORM>(c, 1);
         s.p = Get<standin::VisualRef>(c, 0).handle;
-        s.v[0] = mt.ref, s.v[1] = mt.axis, s.d[0] = static_cast<double>(mt.angle);
-        s.i[0] = mt.mesh, s.i[1] = mt.group, s.i[2] = mt.kind;
+        s.transform = &transforms_.emplace_back(Get<MESHGROUP_TRANSFORM>(c, 1));
         break;
     }
     case Op::Create:
@@ -338,12 +337,9 @@ __attribute__((always_inline)) inline void Replay::Make(Op op, const Step& s) {
         v.AddAttExhaustMode(static_cast<unsigned>(s.i[0]), static_cast<ATTITUDEMODE>(s.i[1]),
                             static_cast<int>(s.i[2]), static_cast<int>(s.i[3]));
         break;
-    case Op::MeshgroupTransform: {
-        const MESHGROUP_TRANSFORM mt{s.v[0], s.v[1], static_cast<float>(s.d[0]), static_cast<int>(s.i[0]),
-                                     static_cast<int>(s.i[1]), static_cast<int>(s.i[2])};
-        v.MeshgroupTransform(static_cast<VISUALHANDLE>(const_cast<void*>(s.p)), mt);
+    case Op::MeshgroupTransform:
+        v.MeshgroupTransform(static_cast<VISUALHANDLE>(const_cast<void*>(s.p)), *s.transform);
         break;
-    }
     case Op::RegisterAnimation: v.RegisterAnimation(); break;
     case Op::UnregisterAnimation: v.UnregisterAnimation(); break;
     case Op::Local2Rel: {

@@ -64,6 +64,7 @@ private:
     std::vector<std::unique_ptr<VESSEL>> vessels_;
     std::deque<std::string> texts_;          // stable addresses for the calls' strings
     std::deque<VESSELSTATUS> statuses_;
+    std::deque<MESHGROUP_TRANSFORM> transforms_;  // made once, handed over as the module hands its own
     std::deque<std::string> lines_;          // ParseScenarioLine takes a mutable line
     VESSELSTATUS parsed_{};                  // what ParseScenarioLine fills
     // VESSEL objects the operation builds and drops during a call sequence.

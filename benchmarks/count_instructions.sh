@@ -20,6 +20,7 @@
 #   M  the module's operation with its host calls
 #   H  the recorded host calls replayed without the module
 #   D  the replay's steps without the calls (the replay's own cost)
+# (H and D counted inside the replay alone, not the iteration's preparation)
 #   E  the iteration's harness alone
 # host calls = H - D; the module's own share = its entry function's inclusive
 # cost in M less the host calls (M - E, the whole iteration, as a cross-check).
@@ -70,9 +71,13 @@ operation() {
     local m h d e entry_cost calls
     m=$(callgrind "$driver" "$name" module "$n")
     entry_cost=$(per "$(function_cost "$entry")" "$n")
-    h=$(callgrind "$driver" "$name" host "$n")
+    # The replay alone, in both: the iteration's preparation (which frees what the
+    # last one wrote when there was something) stays out of the host calls.
+    callgrind "$driver" "$name" host "$n" >/dev/null
+    h=$(function_cost 'bench::Replay::Run()')
     calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
-    d=$(callgrind "$driver" "$name" dry "$n")
+    callgrind "$driver" "$name" dry "$n" >/dev/null
+    d=$(function_cost 'bench::Replay::Run()')
     e=$(callgrind "$driver" "$name" harness "$n")
     awk -v m="$m" -v h="$h" -v d="$d" -v e="$e" -v n="$n" -v entry="$entry_cost" -v calls="$calls" 'BEGIN {
         host = (h - d) / n; printf "%.1f %.1f %.1f %s %.1f\n", entry, host, entry - host, calls, (m - e) / n }'
