@@ -1,6 +1,8 @@
-#include "kelvane/outputs/AtomicOutput.h"
+// The plot drawing, built as a library of its own (libkelvaneplot.so) that a
+// run loads only when it draws a plot: PLplot and the ten libraries under it
+// stay out of every other run's start.
 #include "kelvane/outputs/Outputs.h"
-#include "kelvane/outputs/SvgCompact.h"
+#include "kelvane/outputs/PlotLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,13 +21,6 @@
 namespace kelvane {
 
 namespace {
-
-struct Device {
-    const char* extension;
-    const char* name;
-};
-// PLplot's own svg driver writes text as text (the cairo one draws glyph outlines).
-constexpr Device kDevices[] = {{".png", "pngcairo"}, {".svg", "svg"}};
 
 struct Panel {
     const char* label;
@@ -333,18 +328,6 @@ Page LayOut(const std::vector<Track>& tracks, const std::vector<StagingMark>& ma
     return page;
 }
 
-const Device* DeviceFor(const std::string& path) {
-    for (const Device& d : kDevices) {
-        const size_t n = std::strlen(d.extension);
-        if (path.size() <= n) continue;
-        bool same = true;
-        for (size_t i = 0; i < n; ++i)
-            same = same && std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) == d.extension[i];
-        if (same) return &d;
-    }
-    return nullptr;
-}
-
 // Without the driver PLplot would ask on stdin for another device.
 bool DriverInstalled(const char* name) {
     // PLplot fills arrays of the caller's, as many entries as `count` says.
@@ -648,66 +631,16 @@ void Draw(const Page& page, const std::vector<Track>& tracks, const std::vector<
     DrawLegend(page, tracks);
 }
 
-// The svg file as the driver left it, its strokes joined (outputs/SvgCompact.h).
-bool Compact(const std::string& file) {
-    std::string svg;
-    {
-        std::ifstream in(file, std::ios::binary);
-        svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) return false;
-    }
-    const std::string compact = CompactSvg(svg);
-    std::ofstream rewrite(file, std::ios::binary | std::ios::trunc);
-    rewrite.write(compact.data(), static_cast<std::streamsize>(compact.size()));
-    rewrite.close();
-    return rewrite.good();
-}
-
-}  // namespace
-
-LineLook PlotLineLook(size_t body) {
-    const Rgb& c = kPalette[ColourOf(body)];
-    const LineStyle* style = &StyleOf(body);
-    return {c.r, c.g, c.b, static_cast<int>(std::find(std::begin(kBodyStyles), std::end(kBodyStyles), style) - std::begin(kBodyStyles))};
-}
-
-bool PlotKindKnown(const std::string& path, std::string& error) {
-    const Device* device = DeviceFor(path);
-    if (device == nullptr) {
-        error = FileError(path, "a plot is written as .png or .svg");
-        return false;
-    }
-    if (!DriverInstalled(device->name)) {
-        error = FileError(path, std::string("PLplot has no '") + device->name + "' driver installed");
-        return false;
-    }
-    return true;
-}
-
-bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samples,
-               const std::vector<StagingMark>& marks, std::string& error) {
-    if (!PlotKindKnown(path, error)) return false;
-    AtomicOutput out;
-    return out.Open(path, error) && WritePlot(out, samples, marks, error) && out.Commit(error);
-}
-
-bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks,
-               std::string& error) {
-    const std::string& path = out.Path();
-    if (!PlotKindKnown(path, error)) return false;
-    const Device* device = DeviceFor(path);
-    // PLplot opens the file by name: it writes into the temporary file reserved
-    // for it, which then takes the target's name as any other output does.
-    if (!out.Close(error)) return false;
-
-    // Each plot gets a stream of its own, ended before returning, so that the
-    // next plot of this process starts from a clean state.
+// One plot into `file` on PLplot's `device`, in a stream of its own, ended
+// before returning, so that the next plot of this process starts from a clean state.
+bool DrawPlot(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
+              const std::vector<StagingMark>& marks) {
     PLINT previous = 0;
     plgstrm(&previous);
     PLINT stream = 0;
     plmkstrm(&stream);
-    plsdev(device->name);
-    plsfnam(out.TempPath().c_str());
+    plsdev(device);
+    plsfnam(file);
     const std::vector<Track> tracks = TracksByBody(samples);
     const Range time = TimeRange(samples);
     const Page page = LayOut(tracks, marks, time, SeveralPlugins(tracks), LegendCharHeightPx());
@@ -720,25 +653,19 @@ bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, c
     Draw(page, tracks, marks);
     plend1();
     plsstrm(previous);
-
-    struct stat written {};
-    if (::stat(out.TempPath().c_str(), &written) != 0 || written.st_size == 0) {
-        error = FileError(path, "the plotting library wrote nothing");
-        return false;
-    }
-    if (std::strcmp(device->name, "svg") == 0 && !Compact(out.TempPath())) {
-        error = FileError(path, "could not rewrite the picture's strokes");
-        return false;
-    }
     return true;
 }
 
+LineLook LookOf(size_t body) {
+    const Rgb& c = kPalette[ColourOf(body)];
+    const LineStyle* style = &StyleOf(body);
+    return {c.r, c.g, c.b, static_cast<int>(std::find(std::begin(kBodyStyles), std::end(kBodyStyles), style) - std::begin(kBodyStyles))};
+}
+
+constexpr PlotLibrary kLibrary{&DriverInstalled, &DrawPlot, &LookOf};
+
+}  // namespace
+
 }  // namespace kelvane
 
-// Fontconfig, under the cairo drivers, keeps its font cache until the process
-// ends; the leak checker of a sanitized build is told so rather than failing
-// every program that plots.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
+extern "C" [[gnu::visibility("default")]] const kelvane::PlotLibrary* kelvane_plot_library() { return &kelvane::kLibrary; }

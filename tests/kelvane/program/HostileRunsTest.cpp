@@ -247,4 +247,34 @@ TEST_F(HostileRuns, ACreatedVesselNeverTakesANameAlreadyThere) {
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
+// A copy of the program whose lib folder holds the stand-in but not the
+// plotting library: a run without a plot does not miss it; a run asking for
+// one is refused before the flight, saying which library, and writes nothing.
+TEST_F(HostileRuns, APlotWithoutItsLibraryIsRefusedBeforeTheFlight) {
+    const fs::path real = fs::path(KELVANE_PROGRAM).parent_path().parent_path();
+    fs::create_directories(dir / "kit/bin");
+    fs::create_directories(dir / "kit/lib");
+    fs::copy_file(KELVANE_PROGRAM, dir / "kit/bin/kelvane");
+    fs::create_symlink(real / "lib/libkelvanestandin.so", dir / "kit/lib/libkelvanestandin.so");
+    const std::string program = (dir / "kit/bin/kelvane").string();
+    Write("orbit.scn", Sample("orbit.scn"));
+    const std::vector<std::string> run = {"run", "orbit.scn", "--until", "1", "--modules", CORVANTA_MODULES_DIR,
+                                          "--save", "end.scn"};
+    const Snapshot before = Take(dir);
+
+    std::vector<std::string> plotted = run;
+    plotted.insert(plotted.end(), {"--telemetry", "t.csv", "--plot", "p.png"});
+    const Finished refused = RunKelvaneAt(program.c_str(), plotted, dir);
+    EXPECT_EQ(refused.status, 1);
+    ASSERT_EQ(refused.ErrLines().size(), 1u) << refused.err;
+    EXPECT_NE(refused.err.find("kelvane: cannot write p.png: the plotting library cannot be loaded: "), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("kit/bin/../lib/libkelvaneplot.so"), std::string::npos) << refused.err;
+    EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
+
+    const Finished flown = RunKelvaneAt(program.c_str(), run, dir);
+    EXPECT_EQ(flown.status, 0) << flown.err;
+    EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{"end.scn"});
+}
+
 }  // namespace

@@ -22,15 +22,15 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& args, const fs::path& cwd) {
+[[noreturn]] void Exec(const std::vector<std::string>& args, const fs::path& cwd, const char* program = KELVANE_PROGRAM) {
     if (::chdir(cwd.c_str()) != 0) ::_exit(120);
     std::vector<char*> argv;
-    static std::string program = KELVANE_PROGRAM;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(KELVANE_PROGRAM, argv.data());
+    ::execv(program, argv.data());
     ::_exit(121);
 }
 
@@ -57,6 +57,11 @@ std::vector<std::string> Words(const std::string& text) {
 
 Finished RunKelvane(const std::vector<std::string>& args, const fs::path& cwd,
                     const std::function<void(pid_t)>& whileRunning, const char* stdoutTo) {
+    return RunKelvaneAt(KELVANE_PROGRAM, args, cwd, whileRunning, stdoutTo);
+}
+
+Finished RunKelvaneAt(const char* program, const std::vector<std::string>& args, const fs::path& cwd,
+                      const std::function<void(pid_t)>& whileRunning, const char* stdoutTo) {
     // The caught streams live outside the folder under test.
     char pattern[] = "/tmp/kelvane-program-XXXXXX";
     const fs::path caught = ::mkdtemp(pattern);
@@ -69,7 +74,7 @@ Finished RunKelvane(const std::vector<std::string>& args, const fs::path& cwd,
         ::dup2(in, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        Exec(args, cwd);
+        Exec(args, cwd, program);
     }
     if (whileRunning) whileRunning(pid);
     int wstatus = 0;

@@ -25,6 +25,10 @@ struct Finished {
 Finished RunKelvane(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                     const std::function<void(pid_t)>& whileRunning = {}, const char* stdoutTo = nullptr);
 
+/// The same with another copy of the program.
+Finished RunKelvaneAt(const char* program, const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                      const std::function<void(pid_t)>& whileRunning = {}, const char* stdoutTo = nullptr);
+
 /// Runs kelvane with stdout and stderr on one pseudo-terminal of `columns`; returns every byte it showed.
 std::string RunOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& cwd, int columns);
 

@@ -1,0 +1,28 @@
+// The plot drawing's library (libkelvaneplot.so, beside libkelvanestandin.so):
+// loaded at the first plot a run asks for, so that PLplot and the libraries
+// under it are not loaded by a run that draws none.
+#pragma once
+
+#include "kelvane/outputs/Outputs.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct PlotLibrary {
+    /// Whether PLplot has this output driver (without it PLplot asks on stdin for another).
+    bool (*driverInstalled)(const char* device);
+    /// The plot into `file` on `device`; the caller checks what it wrote.
+    bool (*draw)(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
+                 const std::vector<StagingMark>& marks);
+    LineLook (*lineLook)(std::size_t body);
+};
+
+/// The library, loaded once from the program's own lib folder; null with `error` set when it cannot be.
+const PlotLibrary* LoadPlotLibrary(std::string& error);
+
+}  // namespace kelvane
+
+extern "C" const kelvane::PlotLibrary* kelvane_plot_library();
