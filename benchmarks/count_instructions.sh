@@ -25,6 +25,7 @@
 # host calls = H - D; the module's own share = its entry function's inclusive
 # cost in M less the host calls (M - E, the whole iteration, as a cross-check).
 set -euo pipefail
+export LC_ALL=C  # decimal points, in the clock and in awk
 cd "$(dirname "$0")/.."
 BUILD=build/release BASE="" README=0
 while [ $# -gt 0 ]; do
@@ -218,15 +219,15 @@ awk -v n="$now" -v w="$was" -v c="$calls" 'BEGIN {
 if [ -n "$WAS" ]; then
     echo
     echo "Paired runs of the launch mission (earlier script, no outputs), this build and the baseline in turn"
+    # bash's own clock: a clock read by starting `date` would add that start to every run.
     wall() {  # seconds of one run
-        local t0 t1
-        t0=$(date +%s%N)
+        local t0=$EPOCHREALTIME t1
         "$@" >/dev/null 2>&1 || { echo "count_instructions: $* failed" >&2; exit 1; }
-        t1=$(date +%s%N)
-        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }'
+        t1=$EPOCHREALTIME
+        awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }'
     }
     : >"$WORK/pairs"
-    for _ in 1 2 3 4 5 6 7; do
+    for _ in $(seq 11); do
         echo "$(wall "$WAS" run "${OLD_LAUNCH[@]}") $(wall "$THIS" run "${OLD_LAUNCH[@]}")" >>"$WORK/pairs"
     done
     sort -n -k1 "$WORK/pairs" | awk '{ was[NR] = $1 } END { printf "%s ", was[int((NR + 1) / 2)] }' >"$WORK/median"
@@ -235,7 +236,7 @@ if [ -n "$WAS" ]; then
         >>"$WORK/median"
     read -r was now ratio low high <"$WORK/median"
     awk -v w="$was" -v n="$now" -v r="$ratio" -v lo="$low" -v hi="$high" 'BEGIN {
-        printf "kelvane run, 7 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
+        printf "kelvane run, 11 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
             w, n, r, lo, hi, (r >= 2 ? "met" : "MISSED") }'
     # The frames alone, in the process: Google Benchmark's launch mission, this build on the earlier scenarios.
     ns_a_step() {
