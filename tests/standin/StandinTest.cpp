@@ -93,21 +93,20 @@ TEST_F(Standin, TheWorldCountsTheVesselsThatAnimate) {
         VESSEL kite(world.AddVessel("Kite", "Corvanta"), 1);
         VESSEL sat(world.AddVessel("Kite-Sat", "sts_sat"), 1);
         EXPECT_EQ(world.animating, 0);
-        kite.RegisterAnimation();
-        kite.RegisterAnimation();
-        EXPECT_EQ(world.animating, 1);
-        sat.RegisterAnimation();
-        EXPECT_EQ(world.animating, 2);
-        kite.UnregisterAnimation();
-        EXPECT_EQ(world.animating, 2);
-        kite.UnregisterAnimation();
-        EXPECT_EQ(world.animating, 1);
-        kite.UnregisterAnimation();  // below 0: a module's fault, and still no animation
-        EXPECT_EQ(world.animating, 1);
-        kite.RegisterAnimation();
-        EXPECT_EQ(world.animating, 1);
-        kite.RegisterAnimation();
-        EXPECT_EQ(world.animating, 2);
+        // One kite unregistering below 0 is a module's fault, and still no animation.
+        const struct {
+            const VESSEL* vessel;
+            bool registers;
+            int animating;
+        } steps[] = {{&kite, true, 1},  {&kite, true, 1},  {&sat, true, 2},   {&kite, false, 2}, {&kite, false, 1},
+                     {&kite, false, 1}, {&kite, true, 1},  {&kite, true, 2}};
+        for (const auto& step : steps) {
+            if (step.registers)
+                step.vessel->RegisterAnimation();
+            else
+                step.vessel->UnregisterAnimation();
+            EXPECT_EQ(world.animating, step.animating) << &step - steps;
+        }
     }
     world.Reset();
     EXPECT_EQ(world.animating, 0);
