@@ -21,13 +21,6 @@ namespace {
 
 using standin::detail::W;
 
-// The record's values are made only when someone records, and handed on
-// without a Value of the caller's: a call nobody records stays a load and a test.
-#define RECORD(op, h, ret, ...)                                                                 \
-    do {                                                                                        \
-        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                              \
-            rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__);                                    \
-    } while (0)
 
 // The same bytes, compared in place: keys and values are a few bytes long,
 // shorter than a call to memcmp costs.

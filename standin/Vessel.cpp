@@ -23,13 +23,6 @@ long long I(long long v) { return v; }
 
 }  // namespace
 
-// The record's values are made only when someone records, and handed on
-// without a Value of the caller's: a call nobody records stays a load and a test.
-#define RECORD(op, h, ret, ...)                                                                 \
-    do {                                                                                        \
-        if (auto& rec_ = W().recorder; rec_.Active()) [[unlikely]]                              \
-            rec_.Add(op, h, ret __VA_OPT__(, ) __VA_ARGS__);                                    \
-    } while (0)
 
 VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
     RECORD("VESSEL", hVessel, standin::NONE, VesselRef{hVessel}, I(fmodel));
@@ -262,15 +255,20 @@ unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double 
 
 namespace {
 
+// Identifiers handed out one after another: the exhaust is found by position.
+inline void SetScalesByPosition(KvObject& v, EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) {
+    const std::size_t at = static_cast<std::uint16_t>(id - v.firstExhaustId);
+    if (at < v.exhausts.size() && v.exhausts[at].type == type)
+        v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
+}
+
 // Every case: identifiers out of order (every exhaust of that identifier is
 // looked at), a null handle, a call to record.
 [[gnu::noinline]] void SetScalesSlowly(VESSELHANDLE h, EXHAUSTTYPE type, std::uint16_t id, double lscale,
                                        double wscale) {
     KvObject& v = Obj(h);
     if (v.exhaustsByPosition) {
-        const std::size_t at = static_cast<std::uint16_t>(id - v.firstExhaustId);
-        if (at < v.exhausts.size() && v.exhausts[at].type == type)
-            v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
+        SetScalesByPosition(v, type, id, lscale, wscale);
     } else {
         for (auto& e : v.exhausts)
             if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
@@ -283,12 +281,8 @@ namespace {
 // A module sizes its plumes every step: identifiers handed out one after
 // another are found by position, and a call nobody records ends there.
 void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
-    if (KvObject* v = handle_; v && v->exhaustsByPosition && !W().recorder.Active()) [[likely]] {
-        const std::size_t at = static_cast<std::uint16_t>(id - v->firstExhaustId);
-        if (at < v->exhausts.size() && v->exhausts[at].type == type)
-            v->exhausts[at].lscale = lscale, v->exhausts[at].wscale = wscale;
-        return;
-    }
+    if (KvObject* v = handle_; v && v->exhaustsByPosition && !W().recorder.Active()) [[likely]]
+        return SetScalesByPosition(*v, type, id, lscale, wscale);
     SetScalesSlowly(handle_, type, id, lscale, wscale);
 }
 

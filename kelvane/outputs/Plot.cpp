@@ -8,13 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
 
 #include <plplot/plplot.h>
 
