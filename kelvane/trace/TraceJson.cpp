@@ -20,13 +20,13 @@ namespace {
 // written straight into the buffer's spare room, which grows
 // when a line needs more: a call's thirty-odd pieces then cost a copy each,
 // not a string append each. `used` counts the characters written.
-class LineOut {
+class JsonOut {
 public:
-    LineOut(std::string& buffer, std::size_t& used)
+    JsonOut(std::string& buffer, std::size_t& used)
         : buf_(buffer), used_(used), at_(buffer.data() + used), end_(buffer.data() + buffer.size()) {}
-    ~LineOut() { used_ = static_cast<std::size_t>(at_ - buf_.data()); }
-    LineOut(const LineOut&) = delete;
-    LineOut& operator=(const LineOut&) = delete;
+    ~JsonOut() { used_ = static_cast<std::size_t>(at_ - buf_.data()); }
+    JsonOut(const JsonOut&) = delete;
+    JsonOut& operator=(const JsonOut&) = delete;
 
     /// Room for `n` characters after the last written; Advance past what was written there.
     char* Room(std::size_t n) {
@@ -67,7 +67,7 @@ constexpr auto ESCAPED = [] {
     return e;
 }();
 
-void Double(LineOut& out, double v) {
+void Double(JsonOut& out, double v) {
     if (std::isfinite(v)) {
         out.Advance(standin::WriteShortest(out.Room(standin::SHORTEST_DOUBLE_SIZE), v));
     } else if (std::isnan(v)) {
@@ -79,7 +79,7 @@ void Double(LineOut& out, double v) {
     }
 }
 
-void String(LineOut& out, std::string_view text) {
+void String(JsonOut& out, std::string_view text) {
     out.Char('"');
     // Names and keys seldom hold a character to escape: those go whole.
     if (std::none_of(text.begin(), text.end(), [](char ch) { return ESCAPED[static_cast<unsigned char>(ch)]; })) {
@@ -107,7 +107,7 @@ void String(LineOut& out, std::string_view text) {
     out.Char('"');
 }
 
-void Int(LineOut& out, long long v) {
+void Int(JsonOut& out, long long v) {
     if (v >= 0 && v < 10) {  // indices, flags and kinds, mostly
         out.Char(static_cast<char>('0' + v));
         return;
@@ -125,7 +125,7 @@ struct RememberedFloat {
 };
 RememberedFloat rememberedFloats[64];
 
-void Float(LineOut& out, float v) {
+void Float(JsonOut& out, float v) {
     if (!std::isfinite(v)) return Double(out, static_cast<double>(v));
     const auto bits = std::bit_cast<std::uint32_t>(v);
     RememberedFloat& r = rememberedFloats[(bits * 2654435761u) >> 26];
@@ -138,7 +138,7 @@ void Float(LineOut& out, float v) {
     out.Advance(at + r.size);
 }
 
-void Vec(LineOut& out, const VECTOR3& v) {
+void Vec(JsonOut& out, const VECTOR3& v) {
     out.Char('[');
     Double(out, v.x);
     out.Char(',');
@@ -150,7 +150,7 @@ void Vec(LineOut& out, const VECTOR3& v) {
 
 // A vessel makes its calls one after the other: the text of the last name
 // written is kept, and written again while the calls are that vessel's.
-void VesselName(LineOut& out, VESSELHANDLE h) {
+void VesselName(JsonOut& out, VESSELHANDLE h) {
     static struct {
         const KvObject* vessel = nullptr;
         std::string name, json;
@@ -163,7 +163,7 @@ void VesselName(LineOut& out, VESSELHANDLE h) {
         last.json.clear();
         std::size_t used = 0;
         {
-            LineOut text(last.json, used);
+            JsonOut text(last.json, used);
             String(text, v->name);
         }
         last.json.resize(used);
@@ -172,7 +172,7 @@ void VesselName(LineOut& out, VESSELHANDLE h) {
 }
 
 struct ValueJson {
-    LineOut& out;
+    JsonOut& out;
     void operator()(std::monostate) const { out.Lit("null"); }
     void operator()(bool b) const {
         if (b) out.Lit("true");
@@ -261,7 +261,7 @@ std::string_view OpName(const char* op) {
     return {op, k.size};
 }
 
-void CallJson(LineOut& out, const standin::Call& call) {
+void CallJson(JsonOut& out, const standin::Call& call) {
     // Every call of a step has the step's time: its text is kept for the next.
     static struct {
         std::uint64_t bits = 0;
@@ -304,7 +304,7 @@ template <class Write>
 void AppendTo(std::string& out, Write write) {
     std::size_t used = out.size();
     {
-        LineOut line(out, used);
+        JsonOut line(out, used);
         write(line);
     }  // the line counts what it wrote as it goes
     out.resize(used);
@@ -313,19 +313,19 @@ void AppendTo(std::string& out, Write write) {
 }  // namespace
 
 void AppendJsonDouble(std::string& out, double v) {
-    AppendTo(out, [&](LineOut& line) { Double(line, v); });
+    AppendTo(out, [&](JsonOut& line) { Double(line, v); });
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    AppendTo(out, [&](LineOut& line) { String(line, text); });
+    AppendTo(out, [&](JsonOut& line) { String(line, text); });
 }
 
 void AppendCallJson(std::string& out, const standin::Call& call) {
-    AppendTo(out, [&](LineOut& line) { CallJson(line, call); });
+    AppendTo(out, [&](JsonOut& line) { CallJson(line, call); });
 }
 
 void WriteCallLine(std::string& buffer, std::size_t& used, const standin::Call& call) {
-    LineOut line(buffer, used);
+    JsonOut line(buffer, used);
     CallJson(line, call);
     line.Char('\n');
 }
