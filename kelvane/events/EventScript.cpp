@@ -25,11 +25,7 @@ bool ParseEvent(const std::vector<std::string>& w, Event& e, std::string& proble
     const std::string command = Lower(w[1]);
     const std::size_t args = w.size() - 2;
     auto need = [&](bool ok, const char* what) {
-        if (ok) return ok;
-        problem = standin::Echo(command);
-        problem.insert(problem.begin(), '\'');
-        problem += "' needs ";
-        problem += what;
+        if (!ok) problem = "'" + standin::Echo(command) + "' needs " + what;
         return ok;
     };
     if (command == "throttle") {

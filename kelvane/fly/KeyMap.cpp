@@ -94,7 +94,7 @@ Mapped KeyMapper::Map(const Typed& typed) {
 std::string KeyMapper::Held() const {
     std::string s;
     for (std::size_t i = 0; i < std::size(PREFIX_KEYS); ++i)
-        if (held_[i]) s.append(s.empty() ? "" : "+").append(PREFIX_KEYS[i].shown);
+        if (held_[i]) s += (s.empty() ? "" : "+") + std::string(PREFIX_KEYS[i].shown);
     return s;
 }
 

@@ -21,8 +21,7 @@ std::string Context::Mismatch(std::uint64_t iterationSeed, const std::vector<std
                               const std::vector<std::string>& actual, const std::string& prefix) const {
     const std::string e = WriteLines(iterationSeed, prefix + "expected", expected);
     const std::string a = WriteLines(iterationSeed, prefix + "actual", actual);
-    std::string m = "(";
-    return m.append(FirstDifference(expected, actual)).append("); expected lines in ").append(e).append(", actual in ").append(a);
+    return "(" + FirstDifference(expected, actual) + "); expected lines in " + e + ", actual in " + a;
 }
 
 void Context::At(std::uint64_t iterationSeed, const char* what) const { ReportProgress(iterationSeed, what); }
