@@ -109,6 +109,20 @@ bool Guided(const Guidance& g) {
     o.turn.made = false;
 }
 
+// A descending body whose centre came below its rest height lands there.
+[[gnu::always_inline]] inline void Touchdown(Body& b, KvObject& o) {
+    VESSELSTATUS& s = o.status;
+    const double rest = RestHeight(b, o);
+    const double rNew = Length(s.pos);
+    if (!(rNew - PLANET_RADIUS < rest)) return;
+    b.contact = Contact::Landed;
+    b.contactSpeed = Length(s.vel);
+    s.pos = ((PLANET_RADIUS + rest) / rNew) * s.pos;
+    s.vel = {0, 0, 0};
+    s.angvel = {0, 0, 0};
+    s.flags |= 1u;
+}
+
 }  // namespace
 
 KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
@@ -174,16 +188,9 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
         guidance.mode = GuidanceMode::Off;
     }
 
-    const double rest = RestHeight(b, o);
-    const double rNew = Length(s.pos);
-    if (rNew - PLANET_RADIUS < rest && Dot(s.vel, s.pos) < 0) {
-        b.contact = Contact::Landed;
-        b.contactSpeed = Length(s.vel);
-        s.pos = ((PLANET_RADIUS + rest) / rNew) * s.pos;
-        s.vel = {0, 0, 0};
-        s.angvel = {0, 0, 0};
-        s.flags |= 1u;
-    }
+    // Descending first: a climbing body is spared the square root that would
+    // end its step's longest chain of operations.
+    if (Dot(s.vel, s.pos) < 0) Touchdown(b, o);
 }
 
 }  // namespace kelvane
