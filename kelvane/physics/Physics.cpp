@@ -11,27 +11,13 @@
 
 namespace kelvane {
 
-namespace {
-
-// Angles someone wrote make the rotation that belongs to them. Out of line:
-// it is rare, and the matrix made on its way would take a frame (stack
-// realigned for it) in every step.
+// Out of line: it is rare, and the matrix made on its way would take a frame
+// (stack realigned for it) in every step.
 [[gnu::noinline]] void RotationOfNewAngles(KvObject& object) {
     KvObject::Turn& t = object.turn;
     t.m = RotationOfAngles(object.status.orient);
     t.made = true;
     t.madeAngles = object.status.orient;
-}
-
-}  // namespace
-
-// The vessel's rotation stands while the angles lag behind it, and while they
-// are the ones that belong to it; other angles make a new one.
-const Mat3& CurrentRotation(KvObject& object) {
-    const KvObject::Turn& t = object.turn;
-    if (!t.pending && !(t.made && SameBits(t.madeAngles, object.status.orient))) [[unlikely]]
-        RotationOfNewAngles(object);
-    return t.m;
 }
 
 namespace {

@@ -238,7 +238,9 @@ std::string Mission::SaveText(const std::string& path) {
     return ScenarioText(s, saved);
 }
 
-bool Mission::RunUntil(double until, ProgressBar* progress, std::string& error) {
+// Out of line even where the whole program is optimised at once: the
+// instruction counts measure the frames by this function's name.
+[[gnu::noinline]] bool Mission::RunUntil(double until, ProgressBar* progress, std::string& error) {
     const auto frames = static_cast<long long>(std::floor(until / dt_ + 1e-9));
     while (frame_ < frames) {
         if (!Frame(error)) return false;
