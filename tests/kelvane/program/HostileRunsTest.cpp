@@ -247,6 +247,17 @@ TEST_F(HostileRuns, ACreatedVesselNeverTakesANameAlreadyThere) {
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
+// The program's libraries come from beside it and from the system's folders,
+// never from the folder it runs in: files there named like them change nothing.
+TEST_F(HostileRuns, FilesNamedLikeItsLibrariesInTheWorkingFolderAreNotLoaded) {
+    for (const char* library : {"libkelvanestandin.so", "libncurses.so.6", "libtinfo.so.6", "libstdc++.so.6", "libm.so.6"})
+        Write(library, "not a library\n");
+    Write("orbit.scn", Sample("orbit.scn"));
+    const Finished f = RunKelvane({"run", "orbit.scn", "--until", "1"}, dir);
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_EQ(f.err, "");
+}
+
 // A copy of the program whose lib folder holds the stand-in but not the
 // plotting library: a run without a plot does not miss it; a run asking for
 // one is refused before the flight, saying which library, and writes nothing.
