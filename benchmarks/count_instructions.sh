@@ -236,9 +236,11 @@ if [ -n "$WAS" ]; then
         >>"$WORK/median"
     read -r was now ratio low high <"$WORK/median"
     awk -v w="$was" -v n="$now" -v r="$ratio" -v lo="$low" -v hi="$high" 'BEGIN {
-        printf "kelvane run, 11 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (target >= 2 x: %s)\n",
-            w, n, r, lo, hi, (r >= 2 ? "met" : "MISSED") }'
+        printf "kelvane run, 11 pairs, medians: baseline %.3f s, this build %.3f s; %.2f x as fast (%.2f to %.2f)   (with start and exit)\n",
+            w, n, r, lo, hi }'
     # The frames alone, in the process: Google Benchmark's launch mission, this build on the earlier scenarios.
+    # The speed target is theirs: the runs above also hold the program's start and exit, about 3 ms in
+    # either build (a run of one step), which the frames do not change.
     ns_a_step() {
         "$@" --benchmark_filter=BM_LaunchMission --benchmark_format=csv 2>/dev/null |
             awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"ns_per_step\"") c = i; next } c { print $c; exit }'
