@@ -9,7 +9,11 @@
 
 namespace kelvane {
 
-Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel) {
+namespace {
+
+// Always inline: TimeToApoapsis, which asks at every guided step, reads no
+// inclination, and the compiler drops its arc cosine there.
+[[gnu::always_inline]] inline Orbit OrbitAt(const VECTOR3& pos, const VECTOR3& vel) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double INF = std::numeric_limits<double>::infinity();
     const double r = Length(pos);
@@ -35,9 +39,13 @@ Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel) {
     return o;
 }
 
+}  // namespace
+
+Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel) { return OrbitAt(pos, vel); }
+
 double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel) {
     constexpr double PI = 3.141592653589793;
-    const Orbit o = OrbitOf(pos, vel);
+    const Orbit o = OrbitAt(pos, vel);
     if (std::isnan(o.eccentricity)) return o.eccentricity;
     if (!(o.eccentricity < 1)) return std::numeric_limits<double>::infinity();
     const double e = o.eccentricity;
