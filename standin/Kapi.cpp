@@ -21,7 +21,6 @@ namespace {
 
 using standin::detail::W;
 
-
 // The same bytes, compared in place: keys and values are a few bytes long,
 // shorter than a call to memcmp costs.
 bool SameBytes(const char* a, const char* b, std::size_t n) {

@@ -23,7 +23,6 @@ long long I(long long v) { return v; }
 
 }  // namespace
 
-
 VESSEL::VESSEL(VESSELHANDLE hVessel, int fmodel) : handle_(hVessel), fmodel_(fmodel) {
     RECORD("VESSEL", hVessel, standin::NONE, VesselRef{hVessel}, I(fmodel));
 }

@@ -630,7 +630,7 @@ void Draw(const Page& page, const std::vector<Track>& tracks, const std::vector<
 
 // One plot into `file` on PLplot's `device`, in a stream of its own, ended
 // before returning, so that the next plot of this process starts from a clean state.
-bool DrawPlot(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
+void DrawPlot(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
               const std::vector<StagingMark>& marks) {
     PLINT previous = 0;
     plgstrm(&previous);
@@ -650,7 +650,6 @@ bool DrawPlot(const char* device, const char* file, const std::vector<TelemetryS
     Draw(page, tracks, marks);
     plend1();
     plsstrm(previous);
-    return true;
 }
 
 LineLook LookOf(size_t body) {

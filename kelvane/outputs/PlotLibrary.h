@@ -15,7 +15,7 @@ struct PlotLibrary {
     /// Whether PLplot has this output driver (without it PLplot asks on stdin for another).
     bool (*driverInstalled)(const char* device);
     /// The plot into `file` on `device`; the caller checks what it wrote.
-    bool (*draw)(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
+    void (*draw)(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
                  const std::vector<StagingMark>& marks);
     LineLook (*lineLook)(std::size_t body);
 };
