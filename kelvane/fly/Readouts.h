@@ -6,6 +6,7 @@
 
 #include "kelvane/physics/Orbit.h"
 #include "kelvane/run/Mission.h"
+#include "kelvane/stack/StackState.h"
 
 #include <array>
 #include <map>
@@ -15,31 +16,6 @@
 
 namespace kelvane::fly {
 
-/// The arm's joints as the shuttle's documentation gives them, in degrees.
-struct JointLimits {
-    std::string_view name;
-    std::string_view key;  ///< its scenario line
-    double lower, upper;
-};
-inline constexpr JointLimits ARM_LIMITS[] = {
-    {"SH_P", "ARM_SH_P", -2, 145},    {"SH_Y", "ARM_SH_Y", -180, 180}, {"EL_P", "ARM_EL_P", -160, 2},
-    {"WR_P", "ARM_WR_P", -120, 120},  {"WR_Y", "ARM_WR_Y", -120, 120}, {"WR_R", "ARM_WR_R", -447, 447},
-};
-
-/// The arm's step sizes in the order key 0 cycles them, from the one a new shuttle starts with.
-inline constexpr double ARM_STEPS_DEG[] = {10, 1, 0.1};
-
-/// A mechanism's status as the scenario line gives it: 0 closed, 1 open, 2 closing, 3 opening.
-struct Mechanism {
-    int status = -1;  ///< -1: no line
-    double position = 0;
-};
-
-struct Joint {
-    double angle = 0;  ///< deg
-    bool moving = false;
-};
-
 struct Readouts {
     double time = 0;
     std::string focus;
@@ -48,13 +24,10 @@ struct Readouts {
     double altitude = 0, speed = 0;  ///< m, m/s
     Orbit orbit{};
     double mass = 0, thrust = 0, throttle = 0;
-    int config = -1;      ///< -1: no CONFIGURATION line
-    double burnTime = 0;  ///< s since ignition, while the boosters burn
-    bool burning = false;
-    Mechanism doors, gear;
-    std::array<Joint, 6> joints{};
-    double stepDeg = 10;
-    bool grappled = false, released = false, platform = false;
+    stack::StackState stack;  ///< the module's lines as the stack's; not `present` for another class's
+    int movingJoint = -1;     ///< the arm joint in motion; -1: none
+    double stepDeg = stack::ARM_STEPS_DEG[0];
+    bool platform = false;
     std::vector<std::string> moduleLines;  ///< the module's own lines, shown for a plug-in that is no shuttle
     std::vector<std::string> vessels;  ///< every vessel, the focus marked by `focusIndex`
     std::size_t focusIndex = 0;
@@ -70,7 +43,7 @@ public:
 private:
     std::map<VESSELHANDLE, int> stepPresses_;
     VESSELHANDLE lastFocus_ = nullptr;
-    std::array<double, 6> lastAngles_{};
+    std::array<double, stack::JOINTS> lastAngles_{};
     int movingJoint_ = -1;
 };
 
@@ -84,5 +57,7 @@ void ReadModuleLines(const std::vector<std::string>& lines, Readouts& r);
 std::string_view ConfigText(int config);
 std::string_view DoorText(int status);
 std::string_view GearText(int status);
+/// A joint's angle as the screen shows it (deg); 0 where the lines give none.
+double JointDegrees(const Readouts& r, std::size_t joint);
 
 }  // namespace kelvane::fly

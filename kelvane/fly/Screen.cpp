@@ -56,7 +56,9 @@ std::vector<std::string> Wrap(const std::string& line, std::size_t width) {
     }
 }
 
-std::string Percent(const Mechanism& m) { return Format("%3.0f%%", m.position * 100); }
+std::string Percent(const stack::Mechanism& m) {
+    return std::isnan(m.position) ? "  ?%" : Format("%3.0f%%", m.position * 100);
+}
 
 }  // namespace
 
@@ -72,21 +74,26 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     add(Format("Altitude  %-12s  Speed  %9.1f m/s   Orbit  %s x %s", Km(r.altitude).c_str(), r.speed,
                Km(r.orbit.periapsisAltitude).c_str(), Km(r.orbit.apoapsisAltitude).c_str()));
     add(Format("Mass      %9.0f kg  Thrust %9.1f kN    Throttle %3.0f%%", r.mass, r.thrust / 1000, r.throttle * 100));
-    if (r.plugin && r.config >= 0) {
-        std::string boosters = r.config == 0 ? "boosters ready" : r.burning ? Format("burn time %.1f s", r.burnTime)
-                               : r.config > 1 ? "boosters gone" : "";
-        add(Format("Config    %d %-18s %s", r.config, std::string(ConfigText(r.config)).c_str(), boosters.c_str()));
-        add(Format("Doors     %-8s %s       Gear  %-10s %s", std::string(DoorText(r.doors.status)).c_str(),
-                   Percent(r.doors).c_str(), std::string(GearText(r.gear.status)).c_str(), Percent(r.gear).c_str()));
+    const stack::StackState& st = r.stack;
+    if (r.plugin && st.present) {
+        std::string boosters = st.config == 0          ? "boosters ready"
+                               : st.BoostersBurning() ? Format("burn time %.1f s", st.sinceIgnition)
+                               : st.config > 1        ? "boosters gone"
+                                                      : "";
+        add(Format("Config    %d %-18s %s", st.config, std::string(ConfigText(st.config)).c_str(), boosters.c_str()));
+        add(Format("Doors     %-8s %s       Gear  %-10s %s", std::string(DoorText(st.doors.status)).c_str(),
+                   Percent(st.doors).c_str(), std::string(GearText(st.gear.status)).c_str(), Percent(st.gear).c_str()));
         add(Format("Arm       step %g deg   grapple %s   platform %s   payload %s", r.stepDeg,
-                   r.grappled ? "ON" : "off", r.platform ? "mounted" : "off", r.released ? "released" : "aboard"));
+                   st.grappled == 1 ? "ON" : "off", r.platform ? "mounted" : "off",
+                   st.released == 1 ? "released" : "aboard"));
         for (int row = 0; row < 2; ++row) {
             std::string s = " ";
             for (int c = 0; c < 3; ++c) {
                 const int j = row * 3 + c;
-                const JointLimits& l = ARM_LIMITS[j];
-                std::string joint = Format("%c%d %s %6.1f %g..%g", r.joints[j].moving ? '>' : ' ', j + 1,
-                                           std::string(l.name).c_str(), r.joints[j].angle, l.lower, l.upper);
+                const stack::ArmJoint& l = stack::ARM_JOINTS[j];
+                std::string joint = Format("%c%d %s %6.1f %g..%g", r.movingJoint == j ? '>' : ' ', j + 1,
+                                           std::string(l.name).c_str(), JointDegrees(r, static_cast<std::size_t>(j)),
+                                           l.lowerDeg, l.upperDeg);
                 joint.resize(26, ' ');
                 s += joint;
             }

@@ -200,28 +200,39 @@ TEST(FlyRecord, TheEndTimeGivesTheFramesFlown) {
         }
 }
 
-TEST(FlyReadouts, TheModuleLinesGiveConfigurationMechanismsAndArm) {
-    Readouts r;
+// The row of the screen that starts with `start`; empty for none.
+std::string RowOf(const std::vector<std::string>& text, const std::string& start) {
+    const auto it = std::find_if(text.begin(), text.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    return it == text.end() ? std::string() : *it;
+}
+
+TEST(FlyReadouts, TheModuleLinesShowAsConfigurationMechanismsAndArm) {
+    View v;
+    v.readouts.plugin = true;
     ReadModuleLines({"CONFIGURATION 1", "SRB_IGNITION_TIME 12.5", "CARGODOOR 3 0.4000", "GEAR 1 1.0000",
                      "ARM_SH_P 0.174532925199433", "ARM_EL_P -0.0174532925199433", "SAT_GRAPPLED 1",
                      "SAT_JETTISONED 0"},
-                    r);
-    EXPECT_EQ(r.config, 1);
-    EXPECT_TRUE(r.burning);
-    EXPECT_DOUBLE_EQ(r.burnTime, 12.5);
-    EXPECT_EQ(r.doors.status, 3);
-    EXPECT_DOUBLE_EQ(r.doors.position, 0.4);
-    EXPECT_EQ(r.gear.status, 1);
-    EXPECT_NEAR(r.joints[0].angle, 10, 1e-9);
-    EXPECT_NEAR(r.joints[2].angle, -1, 1e-9);
-    EXPECT_TRUE(r.grappled);
-    EXPECT_FALSE(r.released);
+                    v.readouts);
+    const std::vector<std::string> text = Layout(v, 80, 24);
+    EXPECT_EQ(RowOf(text, "Config"), "Config    1 boosters burning   burn time 12.5 s");
+    EXPECT_EQ(RowOf(text, "Doors"), "Doors     opening   40%       Gear  down       100%");
+    EXPECT_EQ(RowOf(text, "Arm"), "Arm       step 10 deg   grapple ON   platform off   payload aboard");
+    const std::string joints = RowOf(text, " ");
+    EXPECT_NE(joints.find(" 1 SH_P   10.0 -2..145"), std::string::npos) << joints;
+    EXPECT_NE(joints.find(" 3 EL_P   -1.0 -160..2"), std::string::npos) << joints;
     // Lines that do not parse show as unknown, not as a value.
-    Readouts odd;
-    ReadModuleLines({"CONFIGURATION 7", "CARGODOOR x", "ARM_SH_P nan"}, odd);
-    EXPECT_EQ(odd.config, -1);
-    EXPECT_EQ(odd.doors.status, -1);
-    EXPECT_EQ(odd.joints[0].angle, 0);
+    View odd;
+    odd.readouts.plugin = true;
+    ReadModuleLines({"CONFIGURATION 7", "CARGODOOR x", "ARM_SH_P nan"}, odd.readouts);
+    const std::vector<std::string> oddText = Layout(odd, 80, 24);
+    EXPECT_EQ(RowOf(oddText, "Config").rfind("Config    7 unknown ", 0), 0u) << RowOf(oddText, "Config");
+    EXPECT_EQ(RowOf(oddText, "Doors").rfind("Doors     ?          ?%", 0), 0u) << RowOf(oddText, "Doors");
+    EXPECT_NE(RowOf(oddText, " ").find(" 1 SH_P    0.0 -2..145"), std::string::npos) << RowOf(oddText, " ");
+    // Another class's lines, with a key the stack has too, show as they are.
+    View other;
+    other.readouts.plugin = true;
+    ReadModuleLines({"GEAR 1 1.0000", "ANTENNA 0.5 1"}, other.readouts);
+    EXPECT_EQ(Layout(other, 80, 24)[4], "Module     GEAR 1 1.0000  ANTENNA 0.5 1");
 }
 
 TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
@@ -229,7 +240,8 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     for (int i = 0; i < 100; ++i) timeline.push_back("    " + std::to_string(i) + ".000  Kite: something happened");
     View v;
     v.readouts.plugin = true;
-    v.readouts.config = 3;
+    v.readouts.stack.present = true;
+    v.readouts.stack.config = 3;
     v.readouts.focus = "Kite";
     v.readouts.vessels = {"Kite", "Kite-SRB1", "Kite-SRB2", "Kite-Tank", "Kite-Sat", "Kite-MMU"};
     v.scenario = "/a/long/folder/name/launch.scn";
@@ -242,15 +254,11 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
         EXPECT_EQ(text[static_cast<std::size_t>(lines) - 3], timeline.back());
         EXPECT_NE(text.back().find("? help  q quit"), std::string::npos);
     }
-    auto lineOf = [](const std::vector<std::string>& text, const char* start) {
-        const auto it = std::find_if(text.begin(), text.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-        return it == text.end() ? std::string() : *it;
-    };
-    EXPECT_NE(lineOf(Layout(v, 80, 24), " ").find("1 SH_P    0.0 -2..145"), std::string::npos);
+    EXPECT_NE(RowOf(Layout(v, 80, 24), " ").find("1 SH_P    0.0 -2..145"), std::string::npos);
     // A plug-in that is no shuttle shows its own lines in their place, the
     // rest of the screen where it was.
     View probe = v;
-    probe.readouts.config = -1;
+    probe.readouts.stack = {};
     probe.readouts.moduleLines = {"ANTENNA 0.25 1", std::string(60, 'x'), "LAST 1"};
     const std::vector<std::string> text = Layout(probe, 80, 24);
     EXPECT_EQ(text[4], "Module     ANTENNA 0.25 1");
