@@ -1,15 +1,16 @@
 #pragma once
+#include "kelvane/stack/Arm.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 namespace kelvane {
 class AtomicOutput;
-/// A plug-in vessel's mechanisms as its saved lines give them; NaN where they say nothing.
+/// The stack's mechanisms as a vessel's saved lines give them; NaN where they say nothing (and for another class).
 struct MechanismSample {
-    static constexpr int JOINTS = 6;
-    double door, gear;        ///< positions 0 (closed, retracted) to 1
-    double joints[JOINTS];    ///< arm joint angles (deg): SH_P, SH_Y, EL_P, WR_P, WR_Y, WR_R
+    double door, gear;              ///< positions 0 (closed, retracted) to 1
+    double joints[stack::JOINTS];   ///< arm joint angles (deg), in the order of stack::ARM_JOINTS
     double grappled, released;  ///< 0 or 1
 };
 struct TelemetrySample {

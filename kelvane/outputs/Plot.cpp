@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <plplot/plplot.h>
@@ -70,7 +72,7 @@ static_assert(kLineColours >= 6, "the shuttle and its five spawned bodies each g
 
 // A mechanism's line in its vessel's panels.
 struct Mechanism {
-    const char* name;
+    std::string_view name;
     int panel;  // 0 doors, gear and payload; 1 the arm
     double (*value)(const MechanismSample&);
     size_t colour;  // of the line colours
@@ -84,10 +86,14 @@ constexpr Mechanism kMechanisms[] = {
     {"gear", 0, [](const MechanismSample& m) { return m.gear; }, 3, &kSolid, false},
     {"grappled", 0, [](const MechanismSample& m) { return m.grappled; }, 2, &kDashed, true},
     {"released", 0, [](const MechanismSample& m) { return m.released; }, 1, &kDashDotted, true},
-    {"SH_P", 1, Joint<0>, 0, &kSolid, false},  {"SH_Y", 1, Joint<1>, 1, &kSolid, false},
-    {"EL_P", 1, Joint<2>, 2, &kSolid, false},  {"WR_P", 1, Joint<3>, 3, &kDashed, false},
-    {"WR_Y", 1, Joint<4>, 4, &kDashed, false}, {"WR_R", 1, Joint<5>, 5, &kDashed, false},
+    {stack::ARM_JOINTS[0].name, 1, Joint<0>, 0, &kSolid, false},
+    {stack::ARM_JOINTS[1].name, 1, Joint<1>, 1, &kSolid, false},
+    {stack::ARM_JOINTS[2].name, 1, Joint<2>, 2, &kSolid, false},
+    {stack::ARM_JOINTS[3].name, 1, Joint<3>, 3, &kDashed, false},
+    {stack::ARM_JOINTS[4].name, 1, Joint<4>, 4, &kDashed, false},
+    {stack::ARM_JOINTS[5].name, 1, Joint<5>, 5, &kDashed, false},
 };
+static_assert(std::size(kMechanisms) == 4 + stack::JOINTS, "a line for each of the arm's joints");
 // Each panel's title, and a shorter one for a vessel whose name leaves no room.
 constexpr const char* kMechanismPanelTitles[][2] = {
     {"payload bay doors and landing gear (0 closed to 1 open), payload (0 or 1)", "doors, gear, payload"},
@@ -519,7 +525,7 @@ void DrawEntries(const Page& page, const std::vector<LegendEntry>& entries, doub
 
 void DrawKey(const Page& page, const PanelPlace& place, const std::vector<const Mechanism*>& shown) {
     std::vector<LegendEntry> entries;
-    for (const Mechanism* m : shown) entries.push_back({m->name, kFirstLineColour + static_cast<PLINT>(m->colour), m->style});
+    for (const Mechanism* m : shown) entries.push_back({std::string(m->name), kFirstLineColour + static_cast<PLINT>(m->colour), m->style});
     DrawEntries(page, entries, kKeyLeft * kWidthPx, place.top + 4, 1, 0, kKeyRowPx, kKeySamplePx, kMarkTextSize);
 }
 

@@ -2,6 +2,7 @@
 #include "standin/NumberText.h"
 #include "kelvane/outputs/Outputs.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace kelvane {
@@ -32,8 +33,15 @@ bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySampl
 
 bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error) {
     if (!out.Restart(error)) return false;
-    out.Write("t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config,periapsis_m,apoapsis_m,"
-              "door,gear,sh_p_deg,sh_y_deg,el_p_deg,wr_p_deg,wr_y_deg,wr_r_deg,grappled,released\n");
+    // The arm's columns are its joints' names, "sh_p_deg" for SH_P.
+    std::string header = "t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config,periapsis_m,apoapsis_m,"
+                         "door,gear";
+    for (const stack::ArmJoint& j : stack::ARM_JOINTS) {
+        header += ',';
+        for (char c : j.name) header += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        header += "_deg";
+    }
+    out.Write(header + ",grappled,released\n");
     std::string row;
     for (const TelemetrySample& s : samples) {
         row.clear();
