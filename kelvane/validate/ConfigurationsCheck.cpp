@@ -1,9 +1,12 @@
 // The stack's states load back whole in each of its configurations: random
 // valid blocks of its own keys are saved, loaded into a fresh instance and
 // saved again, and the module's lines are the same bytes.
+#include "kelvane/stack/Configurations.h"
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/ScenarioBlocks.h"
+
+#include <iterator>
 
 namespace kelvane::validate {
 
@@ -16,7 +19,7 @@ Outcome CheckConfigurations(const Context& c) {
     for (int i = 0; i < total; ++i) {
         // The seed alone decides the configuration, so that it replays alone.
         const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(i);
-        const int config = static_cast<int>(seed % 4);
+        const int config = stack::CONFIGURATIONS[seed % std::size(stack::CONFIGURATIONS)].number;
         Random r(seed, SALT);
         const Lines block = RandomValidBlock(r, config);
 
@@ -43,7 +46,9 @@ Outcome CheckConfigurations(const Context& c) {
         }
         if (expected.empty()) return Outcome::Fail("the module saves no line of its own", seed);
     }
-    return Outcome::Pass(std::to_string(total) + " random states, configurations 0 to 3");
+    return Outcome::Pass(std::to_string(total) + " random states, configurations " +
+                         std::to_string(stack::CONFIGURATIONS[0].number) + " to " +
+                         std::to_string(std::end(stack::CONFIGURATIONS)[-1].number));
 }
 
 }  // namespace kelvane::validate

@@ -13,13 +13,14 @@ namespace {
 
 constexpr std::size_t LONG = 100000;
 
-const std::vector<std::string> NUMBER_KEYS = {
-    "SRB_IGNITION_TIME", "SAT_OFS_X", "SAT_OFS_Y", "SAT_OFS_Z", "ARM_SH_P", "ARM_SH_Y",
-    "ARM_EL_P",          "ARM_WR_P",  "ARM_WR_Y",  "ARM_WR_R",
-};
-const std::vector<std::string> INT_KEYS = {"CONFIGURATION", "SAT_JETTISONED", "SAT_NMESH", "SAT_GRAPPLED"};
-const std::vector<std::string> MECH_KEYS = {"CARGODOOR", "GEAR"};
-const std::vector<std::string> NAME_KEYS = {"SAT_NAME", "SAT_MESH"};
+// The stack's keys by the form of their value: every one gets the damaged
+// values of its form; the blocks written out line by line below are damages
+// as a file would hold them.
+const std::vector<std::string> NUMBER_KEYS = StackKeysOf(stack::Form::Number);
+const std::vector<std::string> INT_KEYS = StackKeysOf(stack::Form::Whole);
+const std::vector<std::string> MECH_KEYS = StackKeysOf(stack::Form::Mechanism);
+const std::vector<std::string> NAME_KEYS = StackKeysOf(stack::Form::Word);
+const std::vector<std::string> POINT_KEYS = StackKeysOf(stack::Form::Point);
 
 const std::vector<std::string> ODD_NUMBERS = {
     "nan", "-nan", "NAN", "nan(0x7ff)", "inf", "-inf", "INF", "infinity", "-Infinity", "1e999", "-1e999",
@@ -33,7 +34,7 @@ const std::vector<std::string> ODD_INTS = {
 
 Lines EveryKeyWith(const std::string& value) {
     Lines l;
-    for (const std::string& k : MODULE_KEYS) l.push_back(k + value);
+    for (const std::string& k : STACK_KEYS) l.push_back(k + value);
     return l;
 }
 
@@ -55,7 +56,7 @@ std::vector<HostileBlock> CraftedHostileBlocks() {
         Lines l;
         for (const std::string& k : NUMBER_KEYS) l.push_back(k + " " + n);
         for (const std::string& k : MECH_KEYS) l.push_back(k + " 3 " + n);
-        l.push_back("SAT_GRAPPLE " + n + " " + n + " " + n);
+        for (const std::string& k : POINT_KEYS) l.push_back(k + " " + n + " " + n + " " + n);
         l.push_back("POS " + n + " " + n + " " + n);
         l.push_back("PROPELLANT " + n);
         b.push_back({"numbers '" + n + "'", l});
@@ -101,11 +102,11 @@ std::vector<HostileBlock> CraftedHostileBlocks() {
     // Line ends: every line ends in one except the block's last.
     {
         Lines l;
-        for (const std::string& k : MODULE_KEYS) l.push_back(k + " 1\n");
+        for (const std::string& k : STACK_KEYS) l.push_back(k + " 1\n");
         l.push_back("SAT_NMESH 7");
         b.push_back({"line ends on every line but the last", l});
         Lines crlf;
-        for (const std::string& k : MODULE_KEYS) crlf.push_back(k + " 3 0.5 0.5\r\n");
+        for (const std::string& k : STACK_KEYS) crlf.push_back(k + " 3 0.5 0.5\r\n");
         crlf.push_back("SAT_GRAPPLE");
         b.push_back({"CR LF line ends, the last line a key without a value", crlf});
         b.push_back({"the last line a key whose value ends the block", {"CARGODOOR 3 0.25", "SAT_NAME sat"}});
@@ -225,7 +226,7 @@ std::vector<HostileBlock> HostileBlocksFor(const Learnt& learnt) {
     return b;
 }
 
-HostileBlock RandomBytesBlock(Random& r) { return RandomBytesBlock(r, MODULE_KEYS); }
+HostileBlock RandomBytesBlock(Random& r) { return RandomBytesBlock(r, STACK_KEYS); }
 
 HostileBlock RandomBytesBlock(Random& r, const std::vector<std::string>& keys) {
     HostileBlock b{"random bytes", Lines{}};

@@ -1,16 +1,25 @@
 #include "kelvane/validate/ScenarioBlocks.h"
 
+#include "kelvane/stack/Configurations.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 namespace kelvane::validate {
 
-const std::vector<std::string> MODULE_KEYS = {
-    "CONFIGURATION", "SRB_IGNITION_TIME", "CARGODOOR", "GEAR", "SAT_OFS_X", "SAT_OFS_Y", "SAT_OFS_Z",
-    "ARM_SH_P", "ARM_SH_Y", "ARM_EL_P", "ARM_WR_P", "ARM_WR_Y", "ARM_WR_R", "SAT_JETTISONED",
-    "SAT_NAME", "SAT_MESH", "SAT_NMESH", "SAT_GRAPPLE", "SAT_GRAPPLED",
-};
+const std::vector<std::string> STACK_KEYS = [] {
+    std::vector<std::string> keys;
+    for (const stack::Key& k : stack::KEYS) keys.emplace_back(k.key);
+    return keys;
+}();
+
+std::vector<std::string> StackKeysOf(stack::Form form) {
+    std::vector<std::string> keys;
+    for (const stack::Key& k : stack::KEYS)
+        if (k.form == form) keys.emplace_back(k.key);
+    return keys;
+}
 
 namespace {
 
@@ -43,35 +52,33 @@ struct Entry {
 };
 
 // A door or gear: at rest at an end, or in motion anywhere between.
-std::string Mechanism(Random& r) {
+std::string Mechanism(Random& r, double closed, double open) {
     const int status = r.Int(0, 3);
-    const double proc = status == 0 ? 0.0 : status == 1 ? 1.0 : r.Real(0, 1);
+    const double proc = status == 0 ? closed : status == 1 ? open : r.Real(closed, open);
     return std::to_string(status) + " " + NumberText(r, proc);
 }
 
+// A sound value of the key in the configuration; the payload is released only
+// with the shuttle alone, and a released payload is not grappled.
+std::string SoundValue(Random& r, const stack::Key& k, int config, bool released) {
+    if (k.key == stack::key::CONFIGURATION) return std::to_string(config);
+    if (k.key == stack::key::RELEASED) return released ? "1" : "0";
+    if (k.key == stack::key::GRAPPLED) return !released && r.Chance(0.5) ? "1" : "0";
+    switch (k.form) {
+        case stack::Form::Whole: return std::to_string(r.Int(static_cast<int>(k.low), static_cast<int>(k.high)));
+        case stack::Form::Number: return NumberText(r, r.Real(k.low, k.high));
+        case stack::Form::Mechanism: return Mechanism(r, k.low, k.high);
+        case stack::Form::Word: return r.Chance(0.5) ? std::string(stack::PAYLOAD) : r.Name(r.Int(1, 30));
+        case stack::Form::Point: return Vec(r, k.low, k.high);
+    }
+    return {};
+}
+
 std::vector<Entry> ModuleEntries(Random& r, int config) {
-    const bool jettisoned = config == 3 && r.Chance(0.4);
-    std::vector<Entry> e = {
-        {"CONFIGURATION", std::to_string(config)},
-        {"SRB_IGNITION_TIME", NumberText(r, r.Real(0, 127))},
-        {"CARGODOOR", Mechanism(r)},
-        {"GEAR", Mechanism(r)},
-        {"SAT_OFS_X", NumberText(r, r.Real(-3, 3))},
-        {"SAT_OFS_Y", NumberText(r, r.Real(-3, 3))},
-        {"SAT_OFS_Z", NumberText(r, r.Real(-3, 3))},
-        {"ARM_SH_P", NumberText(r, r.Real(-1.5, 1.5))},
-        {"ARM_SH_Y", NumberText(r, r.Real(-1.5, 1.5))},
-        {"ARM_EL_P", NumberText(r, r.Real(-1.5, 1.5))},
-        {"ARM_WR_P", NumberText(r, r.Real(-1.5, 1.5))},
-        {"ARM_WR_Y", NumberText(r, r.Real(-1.5, 1.5))},
-        {"ARM_WR_R", NumberText(r, r.Real(-1.5, 1.5))},
-        {"SAT_JETTISONED", jettisoned ? "1" : "0"},
-        {"SAT_NAME", r.Chance(0.5) ? "sts_sat" : r.Name(r.Int(1, 30))},
-        {"SAT_MESH", r.Chance(0.5) ? "sts_sat" : r.Name(r.Int(1, 30))},
-        {"SAT_NMESH", std::to_string(r.Int(0, 20))},
-        {"SAT_GRAPPLE", Vec(r, -3, 3)},
-        {"SAT_GRAPPLED", !jettisoned && r.Chance(0.5) ? "1" : "0"},
-    };
+    const stack::Configuration* c = stack::ConfigurationOf(config);
+    const bool released = c && c->alone && r.Chance(0.4);
+    std::vector<Entry> e;
+    for (const stack::Key& k : stack::KEYS) e.push_back({std::string(k.key), SoundValue(r, k, config, released)});
     return e;
 }
 
@@ -108,9 +115,11 @@ Lines RandomValidBlock(Random& r, int config) {
     std::vector<Entry> entries = ModuleEntries(r, config);
     // Every key is optional, but the configuration and its burn time are what
     // the block is about.
+    const stack::Configuration* c = stack::ConfigurationOf(config);
     std::vector<Entry> kept;
     for (Entry& e : entries) {
-        const bool essential = e.key == "CONFIGURATION" || (config == 1 && e.key == "SRB_IGNITION_TIME");
+        const bool essential = e.key == stack::key::CONFIGURATION ||
+                               (c && c->boostersBurn && e.key == stack::key::SINCE_IGNITION);
         if (essential ? r.Chance(0.95) : r.Chance(0.8)) kept.push_back(std::move(e));
     }
     if (r.Chance(0.5)) {

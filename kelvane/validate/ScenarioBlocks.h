@@ -2,6 +2,7 @@
 // round trips and call sequences, and the hostile ones a scenario file may hold.
 #pragma once
 
+#include "kelvane/stack/Keys.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/Random.h"
 
@@ -49,7 +50,9 @@ class Learnt;
 /// the keys it saves and the kinds of their values.
 std::vector<HostileBlock> HostileBlocksFor(const Learnt& learnt);
 
-/// The module's keys, in the order a save writes them.
-extern const std::vector<std::string> MODULE_KEYS;
+/// The stack's keys, in the order a save writes them.
+extern const std::vector<std::string> STACK_KEYS;
+/// Those whose values are of the form, in the same order.
+std::vector<std::string> StackKeysOf(stack::Form form);
 
 }  // namespace kelvane::validate

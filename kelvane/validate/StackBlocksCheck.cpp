@@ -2,6 +2,7 @@
 // every configuration, the instance saves, steps, shows a visual, takes keys
 // and saves again, and the world stays sound. A key given twice takes its
 // later value.
+#include "kelvane/stack/Configurations.h"
 #include "kelvane/validate/Check.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/ScenarioBlocks.h"
@@ -16,16 +17,20 @@ const std::vector<int> PRESSED = {keys::KEY_J, keys::KEY_K, keys::KEY_G, keys::K
 
 // Empty when the block did no harm.
 std::string Try(const Context& c, std::uint64_t seed, const HostileBlock& b) {
-    for (int config = -1; config < 4; ++config) {
+    // The block alone, then after each configuration's line.
+    std::vector<std::string> firsts = {""};
+    for (const stack::Configuration& config : stack::CONFIGURATIONS)
+        firsts.push_back(std::string(stack::key::CONFIGURATION) + " " + std::to_string(config.number));
+    for (const std::string& first : firsts) {
         Lines lines;
-        if (config >= 0) lines.push_back("CONFIGURATION " + std::to_string(config));
+        if (!first.empty()) lines.push_back(first);
         lines.insert(lines.end(), b.lines.begin(), b.lines.end());
-        const std::string where = b.what + (config >= 0 ? " after CONFIGURATION " + std::to_string(config) : "");
+        const std::string where = b.what + (first.empty() ? "" : " after " + first);
 
         Harness h(*c.plugin.Callbacks());
         if (std::string broken = LoadAndRun(c, h, seed, lines, where, PRESSED); !broken.empty()) return broken;
 
-        if (!b.savesAs.empty() && config < 0) {
+        if (!b.savesAs.empty() && first.empty()) {
             c.At(seed, ("kvcLoadState of the later half of " + where).c_str());
             HostedVessel* once = h.Add("Kite");
             HostedVessel* twice = h.Add("Kite");

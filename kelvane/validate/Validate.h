@@ -2,6 +2,8 @@
 // it, one line each, each in a child process of its own.
 #pragma once
 
+#include "kelvane/stack/Keys.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -12,7 +14,7 @@ namespace kelvane::validate {
 inline constexpr double DEFAULT_TIMEOUT = 900;  ///< s for one check
 
 struct Options {
-    std::string target = "Corvanta";          ///< class name or path of the plug-in
+    std::string target = stack::CLASS_NAME;   ///< class name or path of the plug-in
     std::vector<std::string> moduleFolders;   ///< searched for lib<CLASS>.so, in order
     std::uint64_t seed = 0;
     bool quick = false;                       ///< a tenth of the iterations

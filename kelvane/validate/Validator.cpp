@@ -1,4 +1,5 @@
 #include "kelvane/outputs/AtomicOutput.h"
+#include "kelvane/stack/Keys.h"
 #include "kelvane/validate/ForkedCheck.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/Report.h"
@@ -61,11 +62,11 @@ const std::vector<Check>& Checks() {
         {"leaks", "instances created, loaded, run, saved and destroyed by the thousand leave the heap in use as it was",
          CheckLeaks},
         {"configurations", "random states of each stack configuration: save, load into a fresh instance, save "
-         "again, the same module lines", CheckConfigurations, "Corvanta"},
+         "again, the same module lines", CheckConfigurations, stack::CLASS_NAME},
         {"stack-blocks", "damaged blocks of the stack's keys load without harm after every CONFIGURATION; a key "
-         "given twice takes its later value", CheckStackBlocks, "Corvanta"},
+         "given twice takes its later value", CheckStackBlocks, stack::CLASS_NAME},
         {"shuttles", "several shuttles stage and release: each spawned vessel beside its own shuttle", CheckShuttles,
-         "Corvanta"},
+         stack::CLASS_NAME},
     };
     return all;
 }
