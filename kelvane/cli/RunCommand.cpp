@@ -32,7 +32,10 @@ the mission goes on, its clock from 0); --trace writes every host call a
 module made as JSON Lines {"t", "vessel", "op", "args", "ret"}; --telemetry
 writes time, altitude, speed, mass, thrust, propellant and configuration of
 every body every --sample seconds; --plot draws altitude, speed, mass and
-thrust with the staging events marked (PNG or SVG by the file's extension).
+thrust with the staging events marked (PNG or SVG by the file's extension);
+--outcome writes the focus vessel's orbit, altitude, speed and mass at the
+end and the time of every mark of the timeline, one "key value" line each
+(what kelvane sweep reads of each run).
 
 A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
 saved) and keeps at most 1e6 telemetry samples of every body; a scenario or
@@ -76,6 +79,10 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
         ->type_name("FILE")
         ->check(NAMED);
     sub.add_option("--plot", o.plotPath, "Draw the flight into FILE (.png or .svg)")->type_name("FILE")->check(NAMED);
+    sub.add_option("--outcome", o.outcomePath,
+                   "Write the focus vessel's end state and the times of the timeline's marks to FILE")
+        ->type_name("FILE")
+        ->check(NAMED);
     sub.add_option("--sample", o.sampleInterval, "Seconds between telemetry samples (default 1)");
 }
 

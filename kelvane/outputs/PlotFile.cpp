@@ -67,6 +67,8 @@ bool Compact(const std::string& file) {
 
 }  // namespace
 
+std::string PlotLibraryPath() { return LibraryPath(); }
+
 const PlotLibrary* LoadPlotLibrary(std::string& error) {
     static const PlotLibrary* library = nullptr;
     static std::string failure;

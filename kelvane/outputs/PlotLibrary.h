@@ -20,6 +20,9 @@ struct PlotLibrary {
     LineLook (*lineLook)(std::size_t body);
 };
 
+/// Where the library is: the lib folder beside the program's bin folder (empty when the program's path is unknown).
+std::string PlotLibraryPath();
+
 /// The library, loaded once from the program's own lib folder; null with `error` set when it cannot be.
 const PlotLibrary* LoadPlotLibrary(std::string& error);
 

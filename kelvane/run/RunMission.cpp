@@ -2,6 +2,7 @@
 
 #include "kelvane/outputs/LineOut.h"
 #include "kelvane/outputs/RunOutputs.h"
+#include "kelvane/sweep/Outcome.h"
 #include "standin/Echo.h"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     add("", "--trace", options.tracePath, false, true);
     add("", "--telemetry", options.telemetryPath, false, false);
     add("", "--plot", options.plotPath, true, false);
+    add("", "--outcome", options.outcomePath, false, false);
     for (const Event& e : events)
         if (e.kind == EventKind::Save && e.time <= static_cast<double>(plan.steps) * plan.dt + 1e-9 * plan.dt)
             add(plan.script.path + ":" + std::to_string(e.line) + ": ", "the script's save", e.name, false, false);
@@ -156,6 +158,9 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
         return false;
     if (!options.plotPath.empty() &&
         !WritePlot(*outputs.Find(options.plotPath), mission.Samples(), mission.TimelineOf().Marks(), error))
+        return false;
+    if (!options.outcomePath.empty() &&
+        !outputs.Find(options.outcomePath)->Replace(sweep::OutcomeText(mission), error))
         return false;
     if (!mission.Close(error)) return false;
     // A plug-in first loaded in flight (for a vessel created then) is an input too.

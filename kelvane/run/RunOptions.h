@@ -19,6 +19,7 @@ struct RunOptions {
     std::string tracePath;
     std::string telemetryPath;
     std::string plotPath;
+    std::string outcomePath;               ///< the focus vessel's end state and the marks (sweep/Outcome.h)
     double sampleInterval = 1;             ///< s between telemetry samples
     bool progress = false;                 ///< a progress bar on stderr
     std::ostream* warnings = nullptr;      ///< one line per warning (stderr); null: none shown

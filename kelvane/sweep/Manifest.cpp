@@ -1,0 +1,84 @@
+#include "kelvane/sweep/Manifest.h"
+
+#include "kelvane/scenario/TextLines.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace kelvane::sweep {
+
+namespace {
+
+constexpr const char* kFirstLine = "kelvane sweep manifest 1";
+
+}  // namespace
+
+// FNV-1a over 64 bits, not a cryptographic hash: it is there to notice a file
+// that changed between the runs of one sweep, not one forged to look the same;
+// a chance match is one in 2^64, and it takes no library.
+std::string FileHash(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "unreadable";
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    unsigned char piece[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, piece, sizeof piece)) > 0)
+        for (ssize_t i = 0; i < n; ++i) h = (h ^ piece[i]) * 0x100000001b3ull;
+    ::close(fd);
+    if (n < 0) return "unreadable";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string("fnv1a64:") + hex;
+}
+
+void Manifest::File(const std::string& name, const std::string& path) {
+    entries.push_back({name, FileHash(path) + " " + path});
+}
+
+std::string Manifest::Text() const {
+    std::string text = std::string(kFirstLine) + "\n";
+    for (const ManifestEntry& e : entries) text += e.name + " " + e.value + "\n";
+    return text;
+}
+
+bool ParseManifest(const std::string& text, Manifest& out) {
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty() || lines[0] != kFirstLine) return false;
+    out.entries.clear();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t blank = lines[i].find(' ');
+        if (blank == std::string::npos) return false;
+        out.entries.push_back({lines[i].substr(0, blank), lines[i].substr(blank + 1)});
+    }
+    return true;
+}
+
+std::vector<std::string> Differences(const Manifest& then, const Manifest& now) {
+    auto find = [](const Manifest& m, const std::string& name) -> const std::string* {
+        for (const ManifestEntry& e : m.entries)
+            if (e.name == name) return &e.value;
+        return nullptr;
+    };
+    // A file's value is "<hash> <path>" (its name has no "--"): the message names its path.
+    auto isFile = [](const std::string& name) { return !name.starts_with("--"); };
+    auto file = [](const std::string& name, const std::string& value) {
+        const std::string what = name.starts_with("plug-in:") ? "plug-in of class " + name.substr(8) : name;
+        return "the " + what + " " + value.substr(value.find(' ') + 1);
+    };
+    std::vector<std::string> differ;
+    for (const ManifestEntry& e : now.entries) {
+        const std::string* before = find(then, e.name);
+        if (before && *before == e.value) continue;
+        if (isFile(e.name)) differ.push_back(file(e.name, e.value) + (before ? " (its bytes or its place)" : " (new)"));
+        else differ.push_back(e.name + " " + (before ? *before : std::string("not given")) + " then, " + e.value + " now");
+    }
+    for (const ManifestEntry& e : then.entries)
+        if (!find(now, e.name))
+            differ.push_back(isFile(e.name) ? file(e.name, e.value) + " (no longer used)" : e.name + " " + e.value + " then, not given now");
+    return differ;
+}
+
+}  // namespace kelvane::sweep
