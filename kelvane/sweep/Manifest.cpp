@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace kelvane::sweep {
 
@@ -16,22 +18,30 @@ constexpr const char* kFirstLine = "kelvane sweep manifest 1";
 
 }  // namespace
 
-// FNV-1a over 64 bits, not a cryptographic hash: it is there to notice a file
-// that changed between the runs of one sweep, not one forged to look the same;
-// a chance match is one in 2^64, and it takes no library.
+// FNV-1a's multiply over 8-byte words rather than bytes (the program alone
+// is tens of MB, hashed by every sweep and every task of a job array); not
+// a cryptographic hash: it is there to notice a file that changed between
+// the runs of one sweep, not one forged to look the same. A chance match is
+// one in 2^64, and it takes no library.
 std::string FileHash(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "unreadable";
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    unsigned char piece[65536];
+    std::uint64_t h = 0xcbf29ce484222325ull, size = 0;
+    std::vector<std::uint64_t> piece(8192);
     ssize_t n = 0;
-    while ((n = ::read(fd, piece, sizeof piece)) > 0)
-        for (ssize_t i = 0; i < n; ++i) h = (h ^ piece[i]) * 0x100000001b3ull;
+    while ((n = ::read(fd, piece.data(), piece.size() * 8)) > 0) {
+        const auto bytes = static_cast<std::size_t>(n);
+        // The tail of a short read counts as zeros; the size, hashed last, tells the files apart.
+        if (bytes % 8 != 0) std::memset(reinterpret_cast<char*>(piece.data()) + bytes, 0, 8 - bytes % 8);
+        for (std::size_t i = 0; i < (bytes + 7) / 8; ++i) h = (h ^ piece[i]) * 0x100000001b3ull, h ^= h >> 29;
+        size += bytes;
+    }
     ::close(fd);
     if (n < 0) return "unreadable";
+    h = (h ^ size) * 0x100000001b3ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return std::string("fnv1a64:") + hex;
+    return std::string("hash64:") + hex;
 }
 
 void Manifest::File(const std::string& name, const std::string& path) {

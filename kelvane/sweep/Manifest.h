@@ -25,7 +25,7 @@ bool ParseManifest(const std::string& text, Manifest& out);
 /// What differs, one phrase each ("the scenario a.scn", "--seed: 11 then, 12 now"); empty when nothing.
 std::vector<std::string> Differences(const Manifest& then, const Manifest& now);
 
-/// A 64-bit FNV-1a hash of a file's bytes, in hex; "unreadable" when it cannot be read.
+/// A 64-bit hash of a file's bytes, "hash64:" and 16 hex digits; "unreadable" when it cannot be read.
 std::string FileHash(const std::string& path);
 
 }  // namespace kelvane::sweep
