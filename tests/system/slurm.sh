@@ -115,3 +115,17 @@ cmp "$tmp/here/runs.csv" "$tmp/cluster/runs.csv"
 if ls "$tmp/cluster"/part-*.csv >/dev/null 2>&1; then echo "slurm.sh: the tasks' part files were left" >&2; exit 1; fi
 rows=$(($(wc -l <"$tmp/cluster/runs.csv") - 1))
 echo "slurm.sh: $rows rows from a 5-task job array on the one-node cluster, the same as on this machine"
+
+# Tasks that fail (their work folder cannot be made): their runs are named as
+# not flown, the exit status is 1, and --resume flies them.
+mkdir -p "$tmp/broken"
+touch "$tmp/broken/.work"
+if "$kelvane" sweep "$tmp/sweep/small.sweep" --out "$tmp/broken" --slurm --tasks 3 --no-progress >"$tmp/broken.log" 2>&1; then
+    echo "slurm.sh: a sweep whose tasks failed ended well" >&2; exit 1
+fi
+grep -q "24 runs were not flown: tasks 0, 1, 2 of job [0-9]* failed or were cancelled" "$tmp/broken.log" ||
+    { echo "slurm.sh: the failed tasks were not named:" >&2; cat "$tmp/broken.log" >&2; exit 1; }
+rm "$tmp/broken/.work"
+"$kelvane" sweep "$tmp/sweep/small.sweep" --out "$tmp/broken" --slurm --resume --no-progress >>"$tmp/broken.log" 2>&1
+cmp "$tmp/here/runs.csv" "$tmp/broken/runs.csv"
+echo "slurm.sh: the runs of three failed tasks named, and flown by --resume to the same rows"
