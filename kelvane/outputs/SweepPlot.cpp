@@ -24,11 +24,13 @@ constexpr Rgb kPalette[] = {{255, 255, 255}, {0, 0, 0}, {225, 225, 225}, {31, 11
 constexpr PLINT kInk = 1, kGridColour = 2, kBarColour = 3, kPointColour = 4, kMeanColour = 5;
 
 // Page layout in pixels: the title, then rows of panels, kColumns a row.
-constexpr PLINT kWidthPx = 1400;
+// The page is kept small: writing its PNG is most of the time a sweep of a
+// few dozen short runs spends outside them.
+constexpr PLINT kWidthPx = 1200;
 constexpr int kColumns = 4;
-constexpr double kTitlePx = 70, kSectionPx = 40, kPanelPx = 210, kRowGapPx = 85, kBottomPx = 30;
-constexpr double kLeft = 0.065, kRight = 0.98, kColumnGap = 0.065;
-constexpr PLFLT kDefaultCharMm = 8.46667, kTitleSize = 0.85, kTextSize = 0.55;
+constexpr double kTitlePx = 60, kSectionPx = 36, kPanelPx = 170, kRowGapPx = 72, kBottomPx = 24;
+constexpr double kLeft = 0.07, kRight = 0.98, kColumnGap = 0.07;
+constexpr PLFLT kDefaultCharMm = 8.46667, kTitleSize = 0.75, kTextSize = 0.5;
 constexpr PLFLT kPointSize = 0.45;
 // Bins: the square root of the count, between these.
 constexpr int kLeastBins = 5, kMostBins = 40;
@@ -62,7 +64,7 @@ struct Axis {
     double offset = 0;
     std::string label;
 };
-constexpr double kOffsetBelow = 0.01;  // of the values' size: a narrower span counts from an offset
+constexpr double kOffsetBelow = 0.025;  // of the values' size: a narrower span counts from an offset
 
 std::string Short(double v) {
     char text[32];
