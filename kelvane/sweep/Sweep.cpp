@@ -203,13 +203,15 @@ int Finish(const Context& c, const RowStore& store, int stopped) {
 int WriteRun(const Context& c) {
     const long long run = c.options.writeRun;
     if (run >= c.runs) return Fail("--write-run: the sweep has runs 0 to " + std::to_string(c.runs - 1));
-    const std::string folder = c.dir + "/run-" + std::to_string(run);
+    // Against rows there, the run's files must be those its row was flown from.
     std::error_code ec;
+    std::string error;
+    if (fs::exists(c.dir + "/" + kManifest, ec) && !SameInputs(c, "--write-run", error)) return Fail(error);
+    const std::string folder = c.dir + "/run-" + std::to_string(run);
     fs::create_directories(folder, ec);
     if (ec) return Fail(folder + ": cannot make the folder (" + ec.message() + ")");
     std::vector<std::string> args;
     std::vector<double> drawn;
-    std::string error;
     if (!WriteRunFiles(c, run, folder, folder + "/", folder + "/outcome", args, drawn, error)) return Fail(error);
     std::cout << "run " << run << ":";
     for (std::size_t i = 0; i < drawn.size(); ++i)
