@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Vary Normal(double mean, double sd, double lo = -INFINITY, double hi = INFINITY) {
+Vary Normal(double mean, double sd, double lo = -std::numeric_limits<double>::infinity(),
+            double hi = std::numeric_limits<double>::infinity()) {
     Vary v;
     v.distribution = Distribution::Normal;
     v.a = mean;
