@@ -52,9 +52,7 @@ struct RunArgs {
     bool noProgress = false;
 };
 
-// An empty name (`--save "$OUT"` with OUT unset) would read as the option not given.
-const CLI::Validator NAMED(
-    [](const std::string& name) { return name.empty() ? std::string("an empty name") : std::string(); }, "", "named");
+const CLI::Validator NAMED = kelvane::cli::Named();
 
 // Adds the options `kelvane run` and `kelvane check` share.
 void AddRunOptions(CLI::App& sub, RunArgs& args) {

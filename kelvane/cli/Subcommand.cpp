@@ -24,4 +24,10 @@ int Fail(const std::string& problem) {
     return 1;
 }
 
+CLI::Validator Named() {
+    return CLI::Validator(
+        [](const std::string& name) { return name.empty() ? std::string("an empty name") : std::string(); }, "",
+        "named");
+}
+
 }  // namespace kelvane::cli

@@ -32,6 +32,9 @@ struct Registrar {
 /// One line on stderr: "kelvane: <problem>".
 int Fail(const std::string& problem);
 
+/// Refuses an empty name: `--save "$OUT"` with OUT unset would read as the option not given.
+CLI::Validator Named();
+
 }  // namespace kelvane::cli
 
 #define KELVANE_SUBCOMMAND_JOIN2(a, b) a##b

@@ -1,5 +1,6 @@
 // kelvane validate: runs the checks of kelvane/validate on a vessel plug-in.
 #include "kelvane/cli/Subcommand.h"
+#include "kelvane/outputs/Cleanup.h"
 #include "kelvane/plugins/PluginLoader.h"
 #include "kelvane/validate/Validate.h"
 
@@ -18,12 +19,18 @@ of its own, so a crash or a hang fails that check alone. One line per check:
 pass, skip, FAIL, CRASH or TIMEOUT; a failure gives the reason, the seed and
 the command that replays it. The last line is "N passed, N failed; N skipped,
 N crashed, N timed out" (the failed count includes the crashed and timed-out
-ones); the exit code is 1 when a check failed, 2 when no plug-in was found or
-the report cannot be written.
+ones). The exit code is 0 when no check failed, 1 when a check failed, 2 when
+no plug-in was found or --report or --failures cannot be written, 3 when the
+file is not a plug-in (no ELF shared object for this machine): nothing is
+checked then.
 
 Without --seed a seed is drawn and printed. Mismatched lines are written to
 files under --failures (default: a new folder of this run, readable by its
-user alone, in the temporary folder), named in the failure line.)";
+user alone, in the temporary folder), named in the failure line. --report and
+--failures are checked before the first check as kelvane run checks its
+outputs: neither may be the plug-in, a device or the other, and each must be
+writable. Ctrl-C, SIGTERM, SIGHUP and SIGPIPE stop the running check's
+processes and leave no temporary file and no folder the run made empty.)";
 
 std::string CheckListText() {
     std::string any = "Checks of any vessel plug-in:\n", own, ownClass;
@@ -73,15 +80,18 @@ kelvane::cli::Action SetupValidate(CLI::App& sub) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::IsMember(kelvane::validate::CheckNames()));
+    const CLI::Validator named = kelvane::cli::Named();
     sub.add_option("--failures", o.failureDir, "Folder for the expected and actual lines of a mismatch")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(named);
     sub.add_option("--timeout", o.timeout, "Seconds one check may take before it fails")
         ->type_name("S")
         ->capture_default_str();
     sub.add_option("--report", o.reportPath,
                    "Also write the whole result as JSON: plug-in, seed, and each check's status, reason, "
                    "replay command and files")
-        ->type_name("FILE.json");
+        ->type_name("FILE.json")
+        ->check(named);
     return [options, seed]() {
         kelvane::validate::Options run = *options;
         if (seed->count() == 0) {
@@ -92,6 +102,7 @@ kelvane::cli::Action SetupValidate(CLI::App& sub) {
         if (!(run.timeout > 0) || !(run.timeout <= MOST_TIMEOUT))
             return kelvane::cli::Fail("--timeout: a check needs more than 0 s and at most a week (604800 s)");
         run.moduleFolders.push_back(kelvane::DefaultModulesFolder());
+        kelvane::cleanup::InstallSignalHandlers();
         return kelvane::validate::Validate(run, std::cout, std::cerr);
     };
 }

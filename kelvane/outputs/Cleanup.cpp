@@ -4,15 +4,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace kelvane::cleanup {
 
+enum class Kind { File, Folder, Group };
+
 class Entry {
 public:
-    Entry(const std::string& path, bool folder) : path_(::strdup(path.c_str())), folder_(folder) {}
-    char* path_;
-    bool folder_;
+    Entry(const std::string& path, Kind kind) : path_(::strdup(path.c_str())), kind_(kind) {}
+    explicit Entry(pid_t group) : kind_(Kind::Group), group_(group) {}
+    char* path_ = nullptr;
+    Kind kind_;
+    pid_t group_ = 0;
     std::atomic<bool> live{true};
     Entry* next = nullptr;
 };
@@ -21,8 +26,7 @@ namespace {
 
 std::atomic<Entry*> head{nullptr};
 
-Entry* Add(const std::string& path, bool folder) {
-    auto* e = new Entry(path, folder);  // never freed: the handler may be walking it
+Entry* Add(Entry* e) {  // never freed: the handler may be walking it
     e->next = head.load();
     while (!head.compare_exchange_weak(e->next, e)) {
     }
@@ -31,14 +35,21 @@ Entry* Add(const std::string& path, bool folder) {
 
 // SIGPIPE too: a timeline piped into `head` that has read enough ends the run like Ctrl-C.
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+struct sigaction before[std::size(kSignals)];  // what each was when the handlers came
+bool installed = false;
 
-// Only async-signal-safe calls: unlink, rmdir, sigaction, raise.
+bool Live(const Entry* e, Kind kind) { return e->live.load() && e->kind_ == kind; }
+
+// Only async-signal-safe calls: kill, unlink, rmdir, sigaction, raise.
 extern "C" void OnSignal(int sig) {
+    // The children first, so that none writes on into a file about to go.
     for (Entry* e = head.load(); e; e = e->next)
-        if (e->live.load() && !e->folder_ && e->path_) ::unlink(e->path_);
+        if (Live(e, Kind::Group)) ::kill(-e->group_, SIGKILL);
+    for (Entry* e = head.load(); e; e = e->next)
+        if (Live(e, Kind::File) && e->path_) ::unlink(e->path_);
     // Newest first: a folder's own folders go before it.
     for (Entry* e = head.load(); e; e = e->next)
-        if (e->live.load() && e->folder_ && e->path_) ::rmdir(e->path_);
+        if (Live(e, Kind::Folder) && e->path_) ::rmdir(e->path_);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -48,17 +59,20 @@ extern "C" void OnSignal(int sig) {
 
 }  // namespace
 
-Entry* AddFile(const std::string& path) { return Add(path, false); }
-Entry* AddFolder(const std::string& path) { return Add(path, true); }
+Entry* AddFile(const std::string& path) { return Add(new Entry(path, Kind::File)); }
+Entry* AddFolder(const std::string& path) { return Add(new Entry(path, Kind::Folder)); }
+Entry* AddProcessGroup(pid_t group) { return Add(new Entry(group)); }
 
 void Release(Entry* entry) {
     if (entry) entry->live.store(false);
 }
 
 void InstallSignalHandlers() {
-    for (int sig : kSignals) {
-        struct sigaction old {};
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        const int sig = kSignals[i];
+        struct sigaction& old = before[i];
         ::sigaction(sig, nullptr, &old);
+        installed = true;
         if (old.sa_handler == SIG_IGN) continue;
         struct sigaction sa {};
         sa.sa_handler = OnSignal;
@@ -66,6 +80,16 @@ void InstallSignalHandlers() {
         for (int other : kSignals) sigaddset(&sa.sa_mask, other);
         ::sigaction(sig, &sa, nullptr);
     }
+}
+
+void RestoreSignalsInChild() {
+    if (installed)
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
+    // Forked while HoldSignals held them: one already sent now meets the disposition of old.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kSignals) sigaddset(&held, sig);
+    ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 HoldSignals::HoldSignals() {

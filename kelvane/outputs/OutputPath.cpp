@@ -23,14 +23,14 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
-std::string Normalised(const std::string& path) {
+}  // namespace
+
+std::string PathKey(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) p = fs::absolute(path, ec).lexically_normal();
     return p.string();
 }
-
-}  // namespace
 
 bool IdOf(const std::string& path, FileId& id) {
     struct stat st {};
@@ -84,7 +84,7 @@ bool ResolveOutput(const std::string& path, OutputTarget& out, std::string& erro
         break;
     }
     out.target = at;
-    out.key = Normalised(at);
+    out.key = PathKey(at);
     return true;
 }
 

@@ -32,6 +32,9 @@ struct OutputTarget {
 /// Follows links and refuses what is not a regular file; false with "cannot write PATH: problem".
 bool ResolveOutput(const std::string& path, OutputTarget& out, std::string& error);
 
+/// The absolute, normalised path, the links of its folders followed: two names of one place give one key.
+std::string PathKey(const std::string& path);
+
 /// The folder a file goes into ("." for a bare name).
 std::string FolderOf(const std::string& path);
 /// Whether the folder exists or could be made, and is writable; false with the problem.

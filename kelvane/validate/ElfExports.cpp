@@ -19,6 +19,35 @@ bool At(const std::vector<char>& file, std::uint64_t offset, T& out) {
     return true;
 }
 
+#if defined(__x86_64__)
+constexpr Elf64_Half THIS_MACHINE = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr Elf64_Half THIS_MACHINE = EM_AARCH64;
+#else
+constexpr Elf64_Half THIS_MACHINE = EM_NONE;  // not compared
+#endif
+
+// What a plug-in's header must say: a 64-bit ELF shared object of this machine.
+bool HeaderOfASharedObject(const Elf64_Ehdr& eh, bool read, std::string& error) {
+    if (!read || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
+        error = "is not an ELF file";
+        return false;
+    }
+    if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB) {
+        error = "is not a 64-bit little-endian ELF file";
+        return false;
+    }
+    if (eh.e_type != ET_DYN) {
+        error = "is not a shared object";
+        return false;
+    }
+    if (THIS_MACHINE != EM_NONE && eh.e_machine != THIS_MACHINE) {
+        error = "is a shared object for another kind of processor (ELF machine " + std::to_string(eh.e_machine) + ")";
+        return false;
+    }
+    return true;
+}
+
 struct DynamicSymbol {
     std::string name;
     Elf64_Sym sym;
@@ -42,19 +71,8 @@ bool ReadDynamic(const std::string& path, std::vector<DynamicSymbol>& out, std::
     }
     const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    Elf64_Ehdr eh;
-    if (!At(file, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) {
-        error = "is not an ELF file";
-        return false;
-    }
-    if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB) {
-        error = "is not a 64-bit little-endian ELF file";
-        return false;
-    }
-    if (eh.e_type != ET_DYN) {
-        error = "is not a shared object";
-        return false;
-    }
+    Elf64_Ehdr eh{};
+    if (!HeaderOfASharedObject(eh, At(file, 0, eh), error)) return false;
     if (eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shnum == 0) {
         error = "has no section headers to find its dynamic symbol table by";
         return false;
@@ -130,6 +148,17 @@ bool ReadDynamic(const std::string& path, std::vector<DynamicSymbol>& out, std::
 }
 
 }  // namespace
+
+bool IsSharedObject(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    Elf64_Ehdr eh{};
+    const bool read = static_cast<bool>(in.read(reinterpret_cast<char*>(&eh), sizeof eh));
+    return HeaderOfASharedObject(eh, read, error);
+}
 
 bool ReadExports(const std::string& path, std::vector<ExportedSymbol>& out, std::string& error) {
     out.clear();

@@ -7,6 +7,10 @@
 
 namespace kelvane::validate {
 
+/// Whether the file's header is that of a 64-bit ELF shared object for this
+/// machine; false with what it is instead ("is not an ELF file").
+bool IsSharedObject(const std::string& path, std::string& error);
+
 struct ExportedSymbol {
     std::string name;
     bool function = false;

@@ -1,11 +1,14 @@
 #include "kelvane/validate/ForkedCheck.h"
 
+#include "kelvane/outputs/Cleanup.h"
 #include "standin/World.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -77,6 +80,12 @@ std::string SignalName(int sig) {
 }
 
 [[noreturn]] void RunChild(const std::function<Outcome()>& body, Shared* shared, FILE* errors) {
+    // A group of its own, so that whatever the plug-in forks goes with it;
+    // nothing to read, so that it never waits on the terminal.
+    setpgid(0, 0);
+    cleanup::RestoreSignalsInChild();
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) dup2(nothing, STDIN_FILENO);
     // What the plug-in prints stays out of the validator's own lines.
     if (errors) {
         dup2(fileno(errors), STDERR_FILENO);
@@ -128,8 +137,18 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) RunChild(body, shared, errors);
+    pid_t pid = -1;
+    cleanup::Entry* stopOnSignal = nullptr;
+    {
+        // A signal that stops the validator stops the check's processes too.
+        cleanup::HoldSignals hold;
+        pid = fork();
+        if (pid == 0) RunChild(body, shared, errors);
+        if (pid > 0) {
+            setpgid(pid, pid);
+            stopOnSignal = cleanup::AddProcessGroup(pid);
+        }
+    }
     if (pid < 0) {
         result.outcome = Outcome::Fail("the validator could not start a child process", seed);
         if (errors) std::fclose(errors);
@@ -137,20 +156,25 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
         return result;
     }
 
-    int status = 0;
     bool timedOut = false;
     const auto start = std::chrono::steady_clock::now();
     auto pause = std::chrono::microseconds(200);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    // Ended, but not yet reaped: its group's number is not given to another
+    // process until the whole group is killed (whatever the plug-in forked).
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeout) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
             timedOut = true;
             break;
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20000));
     }
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    cleanup::Release(stopOnSignal);
 
     result.childErrors = ReadAll(errors);
     if (errors) std::fclose(errors);

@@ -22,7 +22,7 @@ bool PluginUnderTest::Find(const std::string& target, const std::vector<std::str
             error = "no plug-in file '" + target + "'";
             return false;
         }
-        path_ = std::filesystem::absolute(target, ec).string();
+        path_ = std::filesystem::absolute(target, ec).lexically_normal().string();
         return true;
     }
     path_ = FindPlugin(target, folders);

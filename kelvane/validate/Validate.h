@@ -35,11 +35,16 @@ std::vector<CheckInfo> CheckList();
 /// Names of the checks, in the order they run.
 std::vector<std::string> CheckNames();
 
+/// What Validate returns, the program's exit status.
+inline constexpr int NO_CHECK_FAILED = 0;
+inline constexpr int A_CHECK_FAILED = 1;
+inline constexpr int CANNOT_RUN = 2;    ///< no plug-in found, or a path it would write that cannot be written
+inline constexpr int NOT_A_PLUGIN = 3;  ///< the file is no ELF shared object for this machine
+
 /// Prints one line per check and the closing "N passed, N failed" (with the
 /// skipped, crashed and timed-out ones beside it) to `out`, a failed check's
-/// child's stderr to `errors`. Returns the exit code: 0 when no check failed,
-/// 1 when one failed, 2 when the plug-in was not found or the report cannot
-/// be written.
+/// child's stderr to `errors`; what keeps it from running any check is one
+/// line on `errors`.
 int Validate(const Options& options, std::ostream& out, std::ostream& errors);
 
 }  // namespace kelvane::validate

@@ -1,13 +1,12 @@
-#include "kelvane/outputs/AtomicOutput.h"
 #include "kelvane/stack/Keys.h"
+#include "kelvane/validate/ElfExports.h"
 #include "kelvane/validate/ForkedCheck.h"
 #include "kelvane/validate/Harness.h"
 #include "kelvane/validate/Report.h"
 #include "kelvane/validate/Validate.h"
+#include "kelvane/validate/ValidateOutputs.h"
+#include "standin/Echo.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -93,21 +92,6 @@ bool Chosen(const Options& o, const Check& check, const std::string& className) 
     return false;
 }
 
-// A folder of this run's own, readable by its user alone, so that runs of
-// several users or at once never write into each other's files.
-bool RunFailureDir(std::string& dir, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    std::string pattern = (base / ("kelvane-validate-" + std::to_string(getuid()) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        error = "cannot create a folder for the failures under " + base.string();
-        return false;
-    }
-    dir = pattern;
-    return true;
-}
-
 }  // namespace
 
 int Validate(const Options& options, std::ostream& out, std::ostream& errors) {
@@ -115,20 +99,20 @@ int Validate(const Options& options, std::ostream& out, std::ostream& errors) {
     std::string error;
     if (!plugin.Find(options.target, options.moduleFolders, error)) {
         errors << "kelvane: " << error << '\n';
-        return 2;
+        return CANNOT_RUN;
     }
-    // The report's folder is checked before a long run, not after it.
-    AtomicOutput report;
-    if (!options.reportPath.empty() && !report.Open(options.reportPath, error)) {
-        errors << "kelvane: " << error << '\n';
-        return 2;
+    // A file that is no shared object fails no check: there is nothing to check.
+    if (!IsSharedObject(plugin.Path(), error)) {
+        errors << "kelvane: " << standin::EchoMessage(plugin.Path() + ": not a plug-in: the file " + error) << '\n';
+        return NOT_A_PLUGIN;
     }
-    std::string failureDir = options.failureDir;
-    const bool ownFailureDir = failureDir.empty();
-    if (ownFailureDir && !RunFailureDir(failureDir, error)) {
-        errors << "kelvane: " << error << '\n';
-        return 2;
+    // Every path it writes is checked before a long run, not after it.
+    ValidateOutputs outputs;
+    if (!outputs.Prepare(options.reportPath, options.failureDir, plugin.Path(), error)) {
+        errors << "kelvane: " << standin::EchoMessage(error) << '\n';
+        return CANNOT_RUN;
     }
+    const std::string& failureDir = outputs.FailureDir();
     const std::string className = PluginUnderTest::ClassOf(plugin.Path());
     out << "validating " << plugin.Path() << " with seed " << options.seed << (options.quick ? " (quick)" : "")
         << '\n';
@@ -176,18 +160,11 @@ int Validate(const Options& options, std::ostream& out, std::ostream& errors) {
     }
     out << ClosingLine(run) << '\n';
     out.flush();
-    if (ownFailureDir) {
-        std::error_code ec;
-        std::filesystem::remove(failureDir, ec);  // only when no check wrote into it
+    if (!outputs.Finish(ReportJson(run), error)) {
+        errors << "kelvane: " << standin::EchoMessage(error) << '\n';
+        return CANNOT_RUN;
     }
-    if (!options.reportPath.empty()) {
-        report.Write(ReportJson(run));
-        if (!report.Commit(error)) {
-            errors << "kelvane: " << error << '\n';
-            return 2;
-        }
-    }
-    return run.NotPassed() == 0 ? 0 : 1;
+    return run.NotPassed() == 0 ? NO_CHECK_FAILED : A_CHECK_FAILED;
 }
 
 }  // namespace kelvane::validate

@@ -1,13 +1,15 @@
 // Hostile command lines and files, as a user or a script might hand them to
-// `kelvane run`: each ends with the right exit status, one line on stderr
-// naming the file and line where there is one, and no file created or
-// changed but the outputs of a run that ended well; the inputs stay byte
-// for byte as they were.
+// `kelvane run` and `kelvane validate`: each ends with the right exit status,
+// one line on stderr naming the file and line where there is one, and no file
+// created or changed but the outputs of a run that ended well; the inputs
+// stay byte for byte as they were.
 #include "Program.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -286,6 +288,159 @@ TEST_F(HostileRuns, APlotWithoutItsLibraryIsRefusedBeforeTheFlight) {
     const Finished flown = RunKelvaneAt(program.c_str(), run, dir);
     EXPECT_EQ(flown.status, 0) << flown.err;
     EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{"end.scn"});
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary folder of the program's runs, set for the tests that need it.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const fs::path& at) {
+        fs::create_directories(at);
+        ::setenv("TMPDIR", at.c_str(), 1);
+    }
+    ~TemporaryFolder() { ::unsetenv("TMPDIR"); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+struct ValidateCase {
+    const char* what;
+    const char* args;  ///< after "validate"
+    int status;
+    const char* stderrHas;  ///< the one line on stderr; "" for none
+    const char* changed;
+};
+
+// Every path kelvane validate writes is checked before the first check (no
+// "validating" line yet), by the rules of kelvane run's outputs; a file that
+// is no plug-in is one line with an exit status of its own.
+constexpr ValidateCase VALIDATE_CASES[] = {
+    {"the report over the plug-in under test", "libGood.so --report libGood.so", 2,
+     "kelvane: cannot write libGood.so: it is the same file as the plug-in under test", ""},
+    {"the report over the plug-in through a link", "libGood.so --report good-link.so", 2,
+     "it is the same file as the plug-in under test", ""},
+    {"the failures in a regular file", "libGood.so --failures f.txt", 2,
+     "kelvane: cannot write into f.txt (--failures): f.txt is not a folder", ""},
+    {"the failures in a device", "libGood.so --failures /dev/null", 2, "/dev/null is not a folder", ""},
+    {"the failures and the report one path", "libGood.so --failures D --report D", 2,
+     "kelvane: cannot write D: it is the folder --failures names (D)", ""},
+    {"the report into an existing folder", "libGood.so --failures folder --report folder", 2,
+     "kelvane: cannot write folder: it is a folder", ""},
+    {"the report to a device", "libGood.so --report /dev/null", 2, "it is a character device", ""},
+    {"the report to a FIFO", "libGood.so --report fifo", 2, "cannot write fifo: it is a FIFO", ""},
+    {"the report in a folder that cannot be made", "libGood.so --report notdir/r.json", 2,
+     "cannot write notdir/r.json: notdir is not a folder", ""},
+    {"an empty name of the report", "libGood.so --report {empty}", 1, "--report: an empty name", ""},
+    {"a text file named .so", "libText.so", 3, "libText.so: not a plug-in: the file is not an ELF file", ""},
+    {"the report's folders are made", "libGood.so --only exports --report out/deep/r.json", 0, "",
+     "out out/deep out/deep/r.json"},
+    {"the failures folder is made only for a mismatch", "libGood.so --only exports --failures new/fails", 0, "", ""},
+};
+
+TEST_F(HostileRuns, ValidateChecksWhatItWritesBeforeTheFirstCheckAndLeavesNothingElse) {
+    const fs::path temporary = dir / "tmp";
+    const TemporaryFolder tmp(temporary);
+    for (const ValidateCase& c : VALIDATE_CASES) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        fs::copy_file(WAYWARD_PLUGIN, folder / "libGood.so");
+        fs::create_symlink("libGood.so", folder / "good-link.so");
+        WriteFile(folder / "libText.so", "VESSEL Pip Probe\nEND\n");
+        WriteFile(folder / "f.txt", "a file\n");
+        WriteFile(folder / "notdir", "a file, not a folder\n");
+        fs::create_directory(folder / "folder");
+        ::mkfifo((folder / "fifo").c_str(), 0644);
+        const Snapshot before = Take(folder);
+
+        std::vector<std::string> args = {"validate"};
+        for (const std::string& w : Words(c.args)) args.push_back(w == "{empty}" ? "" : w);
+        const Finished f = RunKelvane(args, folder);
+        EXPECT_EQ(f.status, c.status) << f.out << f.err;
+        if (*c.stderrHas == '\0') {
+            EXPECT_EQ(f.err, "");
+        } else {
+            EXPECT_EQ(f.out, "");
+            ASSERT_EQ(f.ErrLines().size(), 1u) << f.err;
+            EXPECT_NE(f.err.find(c.stderrHas), std::string::npos) << f.err;
+        }
+        EXPECT_EQ(Changed(before, Take(folder)), Words(c.changed));
+        EXPECT_TRUE(fs::is_empty(temporary)) << "the run's own failures folder stayed";
+    }
+}
+
+// The children of a process, by the parent each names in /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        if (fields >> state >> ppid && ppid == parent && state != 'Z') children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// A check whose plug-in hangs at full speed: a signal to kelvane validate
+// stops that check's process too, and leaves no report's temporary file, no
+// folder made for it and no empty failures folder; the program ends by the signal.
+TEST_F(HostileRuns, ValidateStoppedStopsItsChecksAndLeavesNothing) {
+    const fs::path temporary = dir / "tmp";
+    const TemporaryFolder tmp(temporary);
+    ::setenv("WAYWARD_FAULT", "spin@kvcInit", 1);
+    fs::copy_file(WAYWARD_PLUGIN, dir / "libHang.so");
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const Snapshot before = Take(dir);
+        pid_t check = 0;
+        const Finished f = RunKelvane({"validate", "libHang.so", "--report", "out/report.json"}, dir, [&](pid_t pid) {
+            // The exports and imports checks end at once; the lifecycle's child spins on.
+            pid_t seen = 0;
+            for (int i = 0; i < 600 && check == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                const std::vector<pid_t> children = ChildrenOf(pid);
+                const pid_t now = children.empty() ? 0 : children.front();
+                if (now != 0 && now == seen && i % 10 == 0) check = now;
+                if (i % 10 == 0) seen = now;
+            }
+            ::kill(pid, sig);
+        });
+        ::unsetenv("WAYWARD_FAULT");
+        ASSERT_NE(check, 0) << "no check was seen running";
+        EXPECT_TRUE(f.signalled);
+        EXPECT_EQ(f.status, 128 + sig);
+        EXPECT_NE(f.out.find("pass  imports:"), std::string::npos) << f.out;
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            gone = !Running(check);
+            if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(gone) << "the check's process " << check << " runs on";
+        if (!gone) ::kill(check, SIGKILL);
+        EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
+        EXPECT_TRUE(fs::is_empty(temporary)) << "the run's own failures folder stayed";
+        ::setenv("WAYWARD_FAULT", "spin@kvcInit", 1);
+    }
+    ::unsetenv("WAYWARD_FAULT");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <elf.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -214,8 +216,9 @@ TEST_F(Validate, OptionsOutOfRangeAreRefusedWithOneLine) {
         {"--timeout 0", "--timeout:"},
         {"--timeout nan", "--timeout:"},
         {"--timeout inf", "--timeout:"},
-        {"--report " + (dir / "no" / "such" / "folder" / "r.json").string(), "r.json"},
+        {"--report " + (dir / "notdir" / "r.json").string(), "notdir is not a folder"},
     };
+    std::ofstream(dir / "notdir") << "a file, not a folder\n";
     for (const auto& [args, says] : cases) {
         const Output r = Kelvane(std::string(CORVANTA_PLUGIN) + " --only exports " + args);
         EXPECT_NE(r.status, 0) << args;
@@ -269,20 +272,46 @@ TEST_F(Validate, HelpListsTheStacksChecksApart) {
 
 namespace {
 
-// A file that is no shared object fails the checks that read it with what it
-// is, and every other check with the reason it cannot be driven.
-TEST_F(Validate, AFileThatIsNoPluginFailsEveryCheckWithItsReason) {
-    const std::filesystem::path junk = dir / "libJunk.so";
-    std::ofstream(junk) << "VESSEL Pip Probe\nEND\n";
-    const Output r = Kelvane(junk.string() + " --quick --seed 1 --only exports --only imports --only round-trip");
-    EXPECT_EQ(r.status, 1) << r.Text();
-    for (const char* check : {"exports", "imports"})
-        EXPECT_EQ(r.Of(check).rfind(std::string("FAIL  ") + check + ": the plug-in file is not an ELF file", 0), 0u)
-            << r.Text();
-    EXPECT_EQ(r.Of("round-trip").rfind("FAIL  round-trip: the plug-in cannot be driven: it does not load", 0),
-              0u)
-        << r.Text();
-    EXPECT_EQ(r.lines.back(), "0 passed, 3 failed; 0 skipped, 0 crashed, 0 timed out") << r.Text();
+// A file that is no ELF shared object of this machine is no plug-in: one
+// line says what it is instead, with an exit code of its own, and no check runs.
+TEST_F(Validate, AFileThatIsNoSharedObjectIsOneLineAndExitCodeThree) {
+    auto elf = [](unsigned char elfClass, Elf64_Half type, Elf64_Half machine) {
+        Elf64_Ehdr h{};
+        std::memcpy(h.e_ident, ELFMAG, SELFMAG);
+        h.e_ident[EI_CLASS] = elfClass;
+        h.e_ident[EI_DATA] = ELFDATA2LSB;
+        h.e_ident[EI_VERSION] = EV_CURRENT;
+        h.e_type = type;
+        h.e_machine = machine;
+        return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+    };
+#if defined(__aarch64__)
+    const Elf64_Half own = EM_AARCH64, other = EM_X86_64;
+#else
+    const Elf64_Half own = EM_X86_64, other = EM_AARCH64;
+#endif
+    const struct {
+        std::string bytes;
+        std::string is;
+    } files[] = {
+        {"VESSEL Pip Probe\nEND\n", "is not an ELF file"},
+        {"", "is not an ELF file"},
+        {"\x7f" "ELF", "is not an ELF file"},
+        {elf(ELFCLASS32, ET_DYN, own), "is not a 64-bit little-endian ELF file"},
+        {elf(ELFCLASS64, ET_EXEC, own), "is not a shared object"},
+        {elf(ELFCLASS64, ET_REL, own), "is not a shared object"},
+        {elf(ELFCLASS64, ET_DYN, other),
+         "is a shared object for another kind of processor (ELF machine " + std::to_string(other) + ")"},
+    };
+    for (const auto& f : files) {
+        const std::filesystem::path junk = dir / "libJunk.so";
+        std::ofstream(junk, std::ios::binary) << f.bytes;
+        const Output r = Kelvane(junk.string() + " --quick --seed 1 --report " + (dir / "r.json").string());
+        EXPECT_EQ(r.status, 3) << r.Text();
+        EXPECT_TRUE(r.lines.empty()) << r.Text();
+        EXPECT_EQ(r.err, "kelvane: " + junk.string() + ": not a plug-in: the file " + f.is + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
+    }
 }
 
 }  // namespace
