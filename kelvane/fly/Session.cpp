@@ -84,6 +84,7 @@ public:
         if (!o_.eventsPath.empty() && !ReadEventFile(o_.eventsPath, script_, error)) return false;
         if (!o_.tracePath.empty()) mission_.StartTrace(*outputs_.Find(o_.tracePath));
         mission_.KeepSamples(false);
+        mission_.FlyOnWhenASaveFails();
         if (!mission_.Load(file, std::nullopt, error) || !outputs_.CheckAgainst(PluginFiles(), error)) return false;
         EventScript live;
         live.path = o_.eventsPath.empty() ? o_.recordPath : o_.eventsPath;
@@ -267,8 +268,24 @@ private:
         Event e;
         e.kind = EventKind::Save;
         e.name = stem_ + "-at-" + when + ".scn";
+        // A save that cannot be written is said here and not recorded; the flight goes on.
+        std::string problem;
+        if (!SaveCanBeWritten(e.name, problem)) {
+            message_ = "not saved: " + problem;
+            return;
+        }
         message_ = "saving the scenario to " + e.name;
         Queue(e);
+    }
+
+    // As kelvane run checks a script's save: no input, no other output of the session, a regular file.
+    bool SaveCanBeWritten(const std::string& name, std::string& problem) const {
+        std::vector<OutputRequest> outputs = OutputsOf(o_, true);
+        outputs.push_back({"", "the save", name, false, false, false});
+        std::vector<InputFile> inputs = InputsOf(o_);
+        for (InputFile& plugin : PluginFiles()) inputs.push_back(std::move(plugin));
+        RunOutputs check;
+        return check.Check(outputs, inputs, problem);
     }
 
     void Key(int code) {

@@ -76,6 +76,8 @@ public:
     /// Where the script's saves go; without it each is written at once.
     using SaveWriter = std::function<bool(const std::string& path, const std::string& text, std::string& problem)>;
     void SaveScriptInto(SaveWriter writer) { saveInto_ = std::move(writer); }
+    /// A live session flies on when a save cannot be written: the timeline says why.
+    void FlyOnWhenASaveFails() { flyOnWhenASaveFails_ = true; }
     /// One line for each vessel whose class has neither a plug-in nor a body
     /// class of the host (a misspelt class, most likely); null: none shown.
     void WarnInto(std::ostream* warnings) { warnings_ = warnings; }
@@ -191,6 +193,7 @@ private:
 
     std::unique_ptr<TraceWriter> trace_;
     SaveWriter saveInto_;
+    bool flyOnWhenASaveFails_ = false;
     std::ostream* warnings_ = nullptr;
     void WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how);
     long long traceLines_ = 0;

@@ -150,6 +150,10 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             world_.recorder.SetTime(now);
             std::string problem;
             if (!(saveInto_ ? saveInto_(e.name, text, problem) : WriteFileAtomically(e.name, text, problem))) {
+                if (flyOnWhenASaveFails_) {
+                    timeline_.Add(t, "host", "scenario not saved: " + problem);
+                    break;
+                }
                 error = Where(e.line) + ": " + problem;
                 return false;
             }

@@ -1,11 +1,13 @@
 // kelvane fly's parts that need no terminal: what a typed key becomes, when a
-// key counts as held, the recording's lines, the readouts and the layout.
+// key counts as held, the recording's lines, the readouts, the layout and a
+// save that fails.
 #include "kelvane/events/EventScript.h"
 #include "kelvane/fly/Fly.h"
 #include "kelvane/fly/KeyMap.h"
 #include "kelvane/fly/Readouts.h"
 #include "kelvane/fly/Recorder.h"
 #include "kelvane/fly/Screen.h"
+#include "kelvane/run/Mission.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -323,6 +326,39 @@ TEST(FlyOptions, BadOptionsAreRefusedWithTheReason) {
         } else {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A save of a live session that cannot be written (its folder is a file, a
+// disk full) is a line on the timeline, and the flight goes on to the frames
+// after it; kelvane run stops there.
+TEST(FlySave, ASaveThatCannotBeWrittenIsToldAndTheFlightGoesOn) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fly-save-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "notdir") << "a file, not a folder\n";
+    ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("VESSEL Rock rock\n  STATUS Landed\n  POS 0 0 6371000\nEND\n", "rock.scn", file, error))
+        << error;
+    for (const bool live : {true, false}) {
+        std::ostringstream timeline;
+        Mission mission({}, &timeline);
+        if (live) mission.FlyOnWhenASaveFails();
+        ASSERT_TRUE(mission.Load(file, std::nullopt, error)) << error;
+        Event save;
+        save.kind = EventKind::Save;
+        save.name = (dir / "notdir" / "at.scn").string();
+        mission.AddEvent(save);
+        EXPECT_EQ(mission.Frame(error), live) << error;
+        if (!live) {
+            EXPECT_NE(error.find("cannot write " + save.name), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_NE(timeline.str().find("host: scenario not saved: cannot write " + save.name), std::string::npos)
+            << timeline.str();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(mission.Frame(error)) << error;
+        EXPECT_EQ(mission.Frames(), 4);
     }
     std::filesystem::remove_all(dir);
 }

@@ -3,7 +3,7 @@
 # screen: a short launch mission flown by keys and replayed by kelvane run to
 # the same timeline, trace and saved scenario; a plug-in that crashes or hangs;
 # every key and modifier as a plug-in receives it; SIGTERM; a terminal too
-# small and then large again. The flight pauses itself at the times given
+# small and then large again; a save that cannot be written. The flight pauses itself at the times given
 # (--pause-at), and keys typed while paused apply in the next frame, so what
 # happens depends on simulation time only, never on how fast this runs.
 #
@@ -186,6 +186,23 @@ finished 0
 [ -s term.scn ] && grep -q "^# ended at" term.events || fail "SIGTERM did not end the session cleanly"
 stop
 echo "pass  SIGTERM ends the session cleanly; a small terminal is told so and the screen comes back"
+
+# --- A save that cannot be written: said on the screen, the flight goes on ------
+mkdir save-fails save-fails/orbit-at-1.00.scn
+start "cd save-fails && $kelvane fly $scenarios/orbit.scn --pause-at 1 --pause-at 2 --record rec.events --save end.scn"
+wait_for "paused at 1.000 s"
+keys s
+wait_for "not saved: cannot write orbit-at-1.00.scn: it is a folder"
+keys Space
+wait_for "paused at 2.000 s"
+keys q
+finished 0
+stop
+[ -s save-fails/end.scn ] || fail "the session's --save was lost after a save that failed"
+[ -d save-fails/orbit-at-1.00.scn ] && [ -z "$(ls -A save-fails/orbit-at-1.00.scn)" ] || fail "the folder was touched"
+if grep -q "save" save-fails/rec.events; then fail "the save that failed is in the recording: $(cat save-fails/rec.events)"; fi
+grep -q "^# ended at 2 s" save-fails/rec.events || fail "the flight did not go on: $(cat save-fails/rec.events)"
+echo "pass  a save that cannot be written is said on the screen, and the flight and its outputs go on"
 
 # --- A script playing along, keys typed between its events, Ctrl-C -----------
 mkdir along-flown along-replay
