@@ -36,6 +36,10 @@ kelvane::cli::Action SetupFly(CLI::App& sub) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     sub.add_option("--save", o->savePath, "Write the scenario at the end of the session to FILE")->type_name("FILE");
     sub.add_option("--trace", o->tracePath, "Write every module call as JSON Lines to FILE")->type_name("FILE");
+    auto traceLimit = std::make_shared<std::string>("1G");
+    sub.add_option("--trace-limit", *traceLimit,
+                   "End the session, writing nothing, when the trace would pass SIZE (default 1G; 500M, 1T...)")
+        ->type_name("SIZE");
     sub.add_option("--timeline", o->timelinePath, "Write the timeline, as kelvane run prints it, to FILE")
         ->type_name("FILE");
     sub.add_option("--modules", o->moduleFolders,
@@ -43,7 +47,12 @@ kelvane::cli::Action SetupFly(CLI::App& sub) {
         ->type_name("DIR")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    return [o]() { return kelvane::fly::Fly(*o); };
+    return [o, traceLimit]() {
+        std::string problem;
+        if (!kelvane::ParseTraceLimit(*traceLimit, o->traceLimit, problem))
+            return kelvane::cli::Fail("--trace-limit: " + problem + " (kelvane fly --help)");
+        return kelvane::fly::Fly(*o);
+    };
 }
 
 }  // namespace

@@ -38,8 +38,10 @@ end and the time of every mark of the timeline, one "key value" line each
 (what kelvane sweep reads of each run).
 
 A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
-saved) and keeps at most 1e6 telemetry samples of every body; a scenario or
-script line holds at most 4096 bytes, a file 16 MiB.
+saved) and keeps at most 1e6 telemetry samples of every body; its trace
+grows to 1 GiB at most (--trace-limit), and a run whose trace would pass that
+stops there, writing no output; a scenario or script line holds at most 4096
+bytes, a file 16 MiB.
 The same scenario and script give the same timeline, trace, telemetry and
 saved scenario, byte for byte, on every run. The file formats are in the README.)";
 
@@ -47,6 +49,7 @@ struct RunArgs {
     kelvane::RunOptions options;
     double until = 0;
     double step = 0;
+    std::string traceLimit = "1G";
     CLI::Option* untilGiven = nullptr;  ///< counts whether --until was given at all
     CLI::Option* stepGiven = nullptr;
     bool noProgress = false;
@@ -73,6 +76,9 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
         ->check(NAMED);
     sub.add_option("--save", o.savePath, "Write the scenario at the end of the run to FILE")->type_name("FILE")->check(NAMED);
     sub.add_option("--trace", o.tracePath, "Write every module call as JSON Lines to FILE")->type_name("FILE")->check(NAMED);
+    sub.add_option("--trace-limit", args.traceLimit,
+                   "Stop the run, writing nothing, when the trace would pass SIZE (default 1G; 500M, 1T...)")
+        ->type_name("SIZE");
     sub.add_option("--telemetry", o.telemetryPath, "Write telemetry of every body as CSV to FILE")
         ->type_name("FILE")
         ->check(NAMED);
@@ -89,6 +95,10 @@ bool Options(const RunArgs& args, kelvane::RunOptions& options, std::string& pro
     options = args.options;
     if (args.untilGiven->count() > 0) options.until = args.until;
     if (args.stepGiven->count() > 0) options.step = args.step;
+    if (!kelvane::ParseTraceLimit(args.traceLimit, options.traceLimit, problem)) {
+        problem = "--trace-limit: " + problem;
+        return false;
+    }
     for (const std::string& folder : options.moduleFolders) {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {

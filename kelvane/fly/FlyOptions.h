@@ -2,7 +2,9 @@
 #pragma once
 
 #include "kelvane/outputs/RunOutputs.h"
+#include "kelvane/trace/TraceLimit.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct FlyOptions {
     std::string recordPath;    ///< the session as an event script; empty: none
     std::string savePath;      ///< the scenario at the end; empty: none
     std::string tracePath;     ///< every module call, as kelvane run writes it
+    std::uint64_t traceLimit = DEFAULT_TRACE_LIMIT;  ///< bytes the trace may reach
     std::string timelinePath;  ///< the timeline and summary, as kelvane run prints them
     std::vector<std::string> moduleFolders;
     double warp = 1;

@@ -63,9 +63,12 @@ bool Mission::StartTrace(const std::string& path, std::string& error) {
     return true;
 }
 
-void Mission::StartTrace(AtomicOutput& file) {
+void Mission::StartTrace(AtomicOutput& file, std::uint64_t limit) {
     trace_ = std::make_unique<TraceWriter>();
     trace_->Into(file);
+    trace_->Limit(limit, [this](const std::string& why) {
+        if (pendingError_.empty()) pendingError_ = why;
+    });
     world_.recorder.SetSink([t = trace_.get()](const standin::Call& c) { t->Write(c); });
 }
 

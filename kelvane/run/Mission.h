@@ -71,8 +71,9 @@ public:
     void AddEvent(Event e);
     /// Streams every module call into the file from now on.
     bool StartTrace(const std::string& path, std::string& error);
-    /// The same into a file the caller reserved and will give its name.
-    void StartTrace(AtomicOutput& file);
+    /// The same into a file the caller reserved and will give its name; a
+    /// trace that would pass `limit` bytes stops the run after the frame.
+    void StartTrace(AtomicOutput& file, std::uint64_t limit);
     /// Where the script's saves go; without it each is written at once.
     using SaveWriter = std::function<bool(const std::string& path, const std::string& text, std::string& problem)>;
     void SaveScriptInto(SaveWriter writer) { saveInto_ = std::move(writer); }

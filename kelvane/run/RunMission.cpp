@@ -134,7 +134,7 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
     Mission mission(folders, &timeline);
     mission.SampleEvery(options.sampleInterval);
     mission.KeepSamples(!options.telemetryPath.empty() || !options.plotPath.empty());
-    if (!options.tracePath.empty()) mission.StartTrace(*outputs.Find(options.tracePath));
+    if (!options.tracePath.empty()) mission.StartTrace(*outputs.Find(options.tracePath), options.traceLimit);
     mission.SaveScriptInto([&outputs](const std::string& path, const std::string& text, std::string& problem) {
         AtomicOutput* out = outputs.Find(path);
         if (!out) {

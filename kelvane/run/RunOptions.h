@@ -1,6 +1,9 @@
 // What `kelvane run` is asked to do.
 #pragma once
 
+#include "kelvane/trace/TraceLimit.h"
+
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +20,7 @@ struct RunOptions {
     std::optional<double> step;            ///< s; default: the scenario's STEP
     std::string savePath;
     std::string tracePath;
+    std::uint64_t traceLimit = DEFAULT_TRACE_LIMIT;  ///< bytes the trace may reach
     std::string telemetryPath;
     std::string plotPath;
     std::string outcomePath;               ///< the focus vessel's end state and the marks (sweep/Outcome.h)

@@ -1,7 +1,8 @@
 // The --trace file: one JSON object per module call, in order, in a form that
-// reads back bit for bit.
+// reads back bit for bit, and no larger than its limit.
 #include "HostRun.h"
 #include "kelvane/trace/TraceJson.h"
+#include "kelvane/trace/TraceLimit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,67 @@ TEST_F(Trace, ShortRunTracesEveryModuleCallAsOneObjectALine) {
         ++checked;
     }
     EXPECT_GT(checked, 10);
+}
+
+// A trace that would pass its limit stops the run, in flight or at its end,
+// and no output is written: neither the trace nor the saved scenario.
+TEST_F(Trace, ATraceThatWouldPassItsLimitStopsTheRunAndLeavesNothing) {
+    const std::string heavy = Write("heavy.scn", [] {
+        std::string text = Read(Sample("orbit.scn"));
+        text.replace(text.find("SAT_NMESH 0"), 11, "SAT_NMESH 1000");
+        return text;
+    }());
+    const std::string arm = Write("arm.events", "2 key 1\n7 key 1\n17 key 8\n18 hold shift+1 60\n");
+    const struct {
+        std::string scenario, events;
+        std::uint64_t limit;
+        const char* when;
+    } cases[] = {
+        // The payload's thousand meshes move with the arm, a call for each of them a step.
+        {heavy, arm, 1 << 20, " at 3.8"},
+        // The whole trace of 20 s in orbit is some 14 KB: it is found too large as the run ends.
+        {Sample("orbit.scn"), "", 4096, " at the end of the run"},
+    };
+    for (const auto& c : cases) {
+        auto o = Options(c.scenario, c.events);
+        o.until = 20;
+        o.tracePath = PathOf("out/trace.jsonl");
+        o.savePath = PathOf("end.scn");
+        o.traceLimit = c.limit;
+        const RunResult r = Run(o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.rfind("the trace (--trace " + o.tracePath + ") reached its limit of " +
+                                    kelvane::SizeText(c.limit) + c.when, 0),
+                  0u)
+            << r.error;
+        EXPECT_TRUE(r.error.ends_with("; --trace-limit raises it; no output is written")) << r.error;
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"arm.events", "heavy.scn"}));
+    }
+}
+
+TEST(TraceLimit, ASizeIsAWholeNumberOfBytesOrOfAUnitWithinItsRange) {
+    const struct {
+        const char* text;
+        std::uint64_t bytes;  ///< 0: refused
+    } cases[] = {
+        {"1G", 1ull << 30},  {"500M", 500ull << 20}, {"500m", 500ull << 20}, {"1T", 1ull << 40},
+        {"1K", 1024},        {"1024", 1024},         {"123456789", 123456789},
+        {"1023", 0},         {"0", 0},               {"2T", 0},              {"1025G", 0},
+        {"18446744073709551615K", 0},                {"1.5G", 0},            {"1P", 0},
+        {"1GB", 0},          {"-1G", 0},             {"G", 0},               {"", 0},
+        {" 1G", 0},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t bytes = 0;
+        std::string problem;
+        EXPECT_EQ(kelvane::ParseTraceLimit(c.text, bytes, problem), c.bytes != 0) << c.text;
+        if (c.bytes != 0) EXPECT_EQ(bytes, c.bytes) << c.text;
+        else EXPECT_NE(problem.find("from 1K to 1T bytes"), std::string::npos) << problem;
+    }
+    EXPECT_EQ(kelvane::DEFAULT_TRACE_LIMIT, 1ull << 30);
+    EXPECT_EQ(kelvane::SizeText(1ull << 30), "1 GiB");
+    EXPECT_EQ(kelvane::SizeText(3ull << 19), "1536 KiB");
+    EXPECT_EQ(kelvane::SizeText(1500), "1500 bytes");
 }
 
 TEST(TraceJson, PrintsValuesInTheirOwnForms) {

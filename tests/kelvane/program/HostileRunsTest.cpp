@@ -70,6 +70,11 @@ void Populate(const fs::path& at) {
     d.Write("save-bad.events", "1 save notdir/mid.scn\n");
     d.Write("save-late.events", "1 key K\n30 save never.scn\n");
     d.Write("fail.events", "1 save failed/mid.scn\n2 focus Nobody\n");
+    // The payload's thousand meshes move with the arm, each of them traced at every step.
+    std::string heavy = Sample("orbit.scn");
+    heavy.replace(heavy.find("SAT_NMESH 0"), 11, "SAT_NMESH 1000");
+    d.Write("heavy.scn", heavy);
+    d.Write("heavy.events", "2 key 1\n7 key 1\n17 key 8\n18 hold shift+1 60\n");
 }
 
 struct Case {
@@ -141,6 +146,13 @@ constexpr Case CASES[] = {
      "pos-far.scn:3: 'POS' needs three finite numbers, each from -1e12 to 1e12 m", ""},
     {"ANGVEL 1e300", "spin.scn --until 1", 1, "spin.scn:3: 'ANGVEL' needs three finite numbers, each from -1e3 to 1e3 rad/s",
      ""},
+    // A trace grows to its limit and no further: the run stops there and leaves nothing.
+    {"a trace that would pass its limit", "heavy.scn --events heavy.events --until 80 --trace out/t.jsonl "
+     "--trace-limit 4M --save end.scn", 1, "kelvane: the trace (--trace out/t.jsonl) reached its limit of 4 MiB at ", ""},
+    {"--trace-limit 0", "orbit.scn --until 1 --trace t.jsonl --trace-limit 0", 1,
+     "kelvane: --trace-limit: a trace's size limit is from 1K to 1T bytes", ""},
+    {"--trace-limit beyond 1T", "orbit.scn --until 1 --trace t.jsonl --trace-limit 2T", 1,
+     "kelvane: --trace-limit: a trace's size limit is from 1K to 1T bytes", ""},
     // Files that are no scenario or script.
     {"a folder as the script", "orbit.scn --events folder", 1, "folder: is a directory", ""},
     {"a folder as the scenario", "folder", 1, "folder: is a directory", ""},
