@@ -1,6 +1,9 @@
 #include "standin/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string_view>
 
 namespace standin {
 
@@ -28,11 +31,43 @@ std::string FormatDouble(double v) {
     return std::string(buf, WriteShortest(buf, v));
 }
 
+namespace {
+
+// Whether a number that no double holds lies above the largest one rather
+// than below the least: the decimal order of its first digit that is not 0.
+bool AboveTheLargest(std::string_view number) {
+    std::size_t i = number.starts_with('-') ? 1 : 0;
+    long digits = 0, whole = -1, first = -1;  // digits seen, of them before the point, before the first not 0
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            whole = digits;
+            continue;
+        }
+        if (first < 0 && number[i] != '0') first = digits;
+        ++digits;
+    }
+    if (whole < 0) whole = digits;
+    long exponent = 0;
+    const bool negative = i + 1 < number.size() && number[i + 1] == '-';
+    for (i += (i + 1 < number.size() && (number[i + 1] == '-' || number[i + 1] == '+')) ? 2 : 1; i < number.size(); ++i)
+        exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);  // far beyond any double's order
+    return whole - first - 1 + (negative ? -exponent : exponent) > 0;
+}
+
+}  // namespace
+
 bool ParseDouble(const std::string& token, double& out) {
     const char* first = token.data();
     const char* last = first + token.size();
     if (first != last && *first == '+') ++first;
     auto res = std::from_chars(first, last, out);
+    if (res.ec == std::errc::result_out_of_range && res.ptr == last) {
+        // Rounded as arithmetic rounds: to an infinity above the largest double, to 0 below the least.
+        const bool negative = *first == '-';
+        const double rounded = AboveTheLargest({first, last}) ? std::numeric_limits<double>::infinity() : 0.0;
+        out = negative ? -rounded : rounded;
+        return true;
+    }
     return res.ec == std::errc() && res.ptr == last;
 }
 

@@ -40,7 +40,9 @@ inline char* WriteShortest(char* out, double v) {
 }
 void AppendShortest(std::string& out, double v);
 std::string FormatDouble(double v);
-/// Parses a whole token as a double, independent of the locale; a leading '+' is taken.
+/// Parses a whole token as a double, independent of the locale; a leading '+'
+/// is taken. A number beyond the largest double reads as an infinity, one
+/// below the least as 0, so that a range check names the range it breaks.
 bool ParseDouble(const std::string& token, double& out);
 
 }  // namespace standin

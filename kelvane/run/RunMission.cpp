@@ -35,11 +35,11 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
         return false;
     }
     if (options.until && !(*options.until >= 0 && std::isfinite(*options.until))) {
-        error = "--until: the end time must be 0 s or more";
+        error = "--until: the end time must be 0 s or more, a finite number of seconds";
         return false;
     }
     if (!(options.sampleInterval > 0) || !std::isfinite(options.sampleInterval)) {
-        error = "--sample: the interval must be above 0 s";
+        error = "--sample: the interval must be above 0 s, a finite number of seconds";
         return false;
     }
     const std::vector<Event>& events = plan.script.events;
@@ -205,6 +205,12 @@ bool CheckMission(const RunOptions& options, std::ostream& report, std::string& 
         if (!events.empty()) report << " from " << Seconds(events.front().time) << " to " << Seconds(events.back().time);
         report << '\n';
     }
+    // A vessel the scenario does not hold may yet be created by a module: only the flight can tell.
+    for (const Event& e : events)
+        if (e.kind == EventKind::Focus && e.time <= static_cast<double>(plan.steps) * plan.dt + 1e-9 * plan.dt &&
+            !mission.FindVessel(e.name))
+            report << "  " << plan.script.path << ":" << e.line << ": focus on '" << standin::Echo(e.name, 200)
+                   << "', no vessel of the scenario: the run stops there unless a module has created it by then\n";
     report << "run: " << plan.steps << " steps of " << Seconds(plan.dt) << " to " << Seconds(plan.until) << '\n';
     for (const OutputRequest& o : plan.outputs) {
         OutputTarget t;

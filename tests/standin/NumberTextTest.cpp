@@ -40,4 +40,32 @@ TEST(NumberText, ShortestTextIsToCharsFirstAgainAndAfterOthersTookItsPlace) {
     }
 }
 
+// A number beyond what a double holds reads as the arithmetic rounds it, so
+// that the range check after it names the range: an infinity above the
+// largest double, 0 below the least; a word that is no number is refused.
+TEST(NumberText, ANumberBeyondADoubleReadsAsItsRoundedValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {
+        {"1e400", inf},   {"-1e400", -inf},  {"+1.5e309", inf},  {"1e99999999999999999999", inf},
+        {"1e-400", 0.0},  {"-1e-400", -0.0}, {"0.0001e-321", 0.0}, {"123456789e-400", 0.0},
+        {"5e-324", std::numeric_limits<double>::denorm_min()},   {"1e308", 1e308},
+    };
+    for (const auto& n : numbers) {
+        double v = 1;
+        ASSERT_TRUE(standin::ParseDouble(n.text, v)) << n.text;
+        EXPECT_EQ(v, n.value) << n.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(n.value)) << n.text;
+    }
+    std::string digits(400, '9');
+    double v = 0;
+    ASSERT_TRUE(standin::ParseDouble(digits, v));
+    EXPECT_EQ(v, inf);
+    ASSERT_TRUE(standin::ParseDouble("0." + std::string(400, '0') + "1", v));
+    EXPECT_EQ(v, 0.0);
+    for (const char* word : {"1e", "e400", "1e400x", "--1", "", "1,5"}) EXPECT_FALSE(standin::ParseDouble(word, v)) << word;
+}
+
 }  // namespace

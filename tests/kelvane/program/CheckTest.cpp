@@ -37,6 +37,25 @@ TEST_F(Check, SaysWhatARunWouldUseAndWritesNothing) {
     EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
 }
 
+// A focus event on a vessel the scenario does not hold: only the flight can
+// tell whether a module creates it first, so check names it and says so.
+TEST_F(Check, NamesAFocusOnAVesselTheScenarioDoesNotHold) {
+    Write("launch.scn", Sample("launch.scn"));
+    Write("e.events", "1 focus Nobody\n2 focus Kite\n50 focus Later\n");
+    const Finished f = RunKelvane({"check", "launch.scn", "--events", "e.events", "--until", "10"}, dir);
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_NE(f.out.find("script e.events: 3 events from 1 s to 50 s\n  e.events:1: focus on 'Nobody', no vessel of "
+                         "the scenario: the run stops there unless a module has created it by then\n"),
+              std::string::npos)
+        << f.out;
+    // An event after the run's end applies to nothing: the warning says so, the report does not.
+    EXPECT_EQ(f.out.find("Later"), std::string::npos) << f.out;
+    EXPECT_EQ(std::count(f.out.begin(), f.out.end(), '\''), 2) << f.out;
+    const Finished run = RunKelvane({"run", "launch.scn", "--events", "e.events", "--until", "10"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("e.events:1: no vessel named 'Nobody'"), std::string::npos) << run.err;
+}
+
 TEST_F(Check, FailsOnWhatARunWouldRefuse) {
     Write("orbit.scn", Sample("orbit.scn"));
     Write("bad.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  PROPELLANT 7\n  CONFIGURATION 3\nEND\n");

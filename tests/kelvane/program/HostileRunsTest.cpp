@@ -70,6 +70,10 @@ void Populate(const fs::path& at) {
     d.Write("save-bad.events", "1 save notdir/mid.scn\n");
     d.Write("save-late.events", "1 key K\n30 save never.scn\n");
     d.Write("fail.events", "1 save failed/mid.scn\n2 focus Nobody\n");
+    d.Write("pos-huge.scn", Shuttle("POS 1e400 0 0"));
+    d.Write("throttle-huge.scn", Shuttle("THROTTLE 1e999"));
+    d.Write("bidi.scn", "FOCUS No\xE2\x80\xAE" "body\nVESSEL Kite Corvanta\nEND\n");
+    d.Write("not-utf8.scn", "FOCUS No\xFF" "body\nVESSEL Kite Corvanta\nEND\n");
     // The payload's thousand meshes move with the arm, each of them traced at every step.
     std::string heavy = Sample("orbit.scn");
     heavy.replace(heavy.find("SAT_NMESH 0"), 11, "SAT_NMESH 1000");
@@ -135,7 +139,12 @@ constexpr Case CASES[] = {
     {"telemetry of 1e6 s sampled every second", "orbit.scn --until 1e6 --telemetry t.csv", 1,
      "kelvane: --sample: the run to 1e+06 s, sampled every 1 s, would keep 1000001 samples of every body, more "
      "than the 1e6 a run may keep", ""},
-    {"--until -1", "orbit.scn --until -1", 1, "kelvane: --until: the end time must be 0 s or more (kelvane run --help)", ""},
+    {"--until -1", "orbit.scn --until -1", 1,
+     "kelvane: --until: the end time must be 0 s or more, a finite number of seconds (kelvane run --help)", ""},
+    {"--until inf", "orbit.scn --until inf", 1, "kelvane: --until: the end time must be 0 s or more, a finite number", ""},
+    {"--until nan", "orbit.scn --until nan", 1, "kelvane: --until: the end time must be 0 s or more, a finite number", ""},
+    {"--sample inf", "orbit.scn --until 1 --telemetry t.csv --sample inf", 1,
+     "kelvane: --sample: the interval must be above 0 s, a finite number of seconds", ""},
     // Host lines outside what the README allows.
     {"POS nan", "pos-nan.scn --until 1", 1, "pos-nan.scn:3: 'POS' needs three finite numbers", ""},
     {"POS inf", "pos-inf.scn --until 1", 1, "pos-inf.scn:3: 'POS' needs three finite numbers", ""},
@@ -146,6 +155,9 @@ constexpr Case CASES[] = {
      "pos-far.scn:3: 'POS' needs three finite numbers, each from -1e12 to 1e12 m", ""},
     {"ANGVEL 1e300", "spin.scn --until 1", 1, "spin.scn:3: 'ANGVEL' needs three finite numbers, each from -1e3 to 1e3 rad/s",
      ""},
+    {"POS 1e400, beyond any double", "pos-huge.scn --until 1", 1,
+     "pos-huge.scn:3: 'POS' needs three finite numbers, each from -1e12 to 1e12 m", ""},
+    {"THROTTLE 1e999", "throttle-huge.scn --until 1", 1, "throttle-huge.scn:3: 'THROTTLE' is a level from 0 to 1", ""},
     // A trace grows to its limit and no further: the run stops there and leaves nothing.
     {"a trace that would pass its limit", "heavy.scn --events heavy.events --until 80 --trace out/t.jsonl "
      "--trace-limit 4M --save end.scn", 1, "kelvane: the trace (--trace out/t.jsonl) reached its limit of 4 MiB at ", ""},
@@ -173,6 +185,10 @@ constexpr Case CASES[] = {
      "warning: save-late.events:2", ""},
     // Messages stay readable.
     {"control bytes are escaped", "control.scn --until 1", 1, "control.scn:1: no vessel named 'No\\x1b[2Jbody'", ""},
+    {"a right-to-left override is escaped", "bidi.scn --until 1", 1,
+     "bidi.scn:1: no vessel named 'No\\u{202e}body' to focus on", ""},
+    {"bytes that are no UTF-8 are escaped", "not-utf8.scn --until 1", 1,
+     "not-utf8.scn:1: no vessel named 'No\\xffbody' to focus on", ""},
     {"a long name is cut", "long-name.scn --until 1", 1,
      "long-name.scn:1: no vessel named 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' to focus on", ""},
     {"an unknown option points to the help", "orbit.scn --bogus", 1, "(kelvane run --help)", ""},
@@ -305,6 +321,33 @@ TEST_F(HostileRuns, APlotWithoutItsLibraryIsRefusedBeforeTheFlight) {
 }  // namespace
 
 namespace {
+
+// A name that turns the rest of its line around (U+202E) or holds bytes that
+// are no UTF-8 shows escaped on the timeline, as a control byte does; the
+// saved file holds it as it is, so that it loads back as the same vessel.
+TEST_F(HostileRuns, ANameThatWouldReorderItsLineIsEscapedOnTheTimelineAndSavedAsItIs) {
+    const std::string reversed = "Ki\xE2\x80\xAE" "et", broken = "Pip\xFF";
+    Write("names.scn", "VESSEL " + reversed + " Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n  CONFIGURATION 3\nEND\n"
+                       "VESSEL " + broken + " sts_sat\n  STATUS Flying\n  POS 0 40 6671000\nEND\n");
+    const Finished first = RunKelvane({"run", "names.scn", "--until", "1", "--save", "end.scn"}, dir);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("     0.000  Ki\\u{202e}et: loaded, class Corvanta"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("     0.000  Pip\\xff: loaded, class sts_sat"), std::string::npos) << first.out;
+    for (const std::string& raw : {std::string("\xE2\x80\xAE"), std::string("\xFF")}) {
+        EXPECT_EQ(first.out.find(raw), std::string::npos) << first.out;
+        EXPECT_EQ(first.err.find(raw), std::string::npos) << first.err;
+    }
+    std::ifstream in(dir / "end.scn", std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    EXPECT_NE(saved.str().find("\nVESSEL " + reversed + " Corvanta\n"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("\nVESSEL " + broken + " sts_sat\n"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("\nFOCUS " + reversed + "\n"), std::string::npos) << saved.str();
+    const Finished again = RunKelvane({"run", "end.scn", "--until", "0"}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("     0.000  Ki\\u{202e}et: has the focus"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("     0.000  Pip\\xff: loaded"), std::string::npos) << again.out;
+}
 
 // The temporary folder of the program's runs, set for the tests that need it.
 class TemporaryFolder {
