@@ -79,14 +79,19 @@ void Populate(const fs::path& at) {
     heavy.replace(heavy.find("SAT_NMESH 0"), 11, "SAT_NMESH 1000");
     d.Write("heavy.scn", heavy);
     d.Write("heavy.events", "2 key 1\n7 key 1\n17 key 8\n18 hold shift+1 60\n");
+    fs::copy_file(WAYWARD_PLUGIN, d.dir / "libGood.so");
+    fs::create_symlink("libGood.so", d.dir / "good-link.so");
+    d.Write("libText.so", "VESSEL Pip Probe\nEND\n");
+    d.Write("f.txt", "a file\n");
 }
 
 struct Case {
     const char* what;
-    const char* args;     ///< after "run"
+    const char* args;     ///< after the command
     int status;
     const char* stderrHas;  ///< in the one line on stderr; "" for an empty stderr
     const char* changed;    ///< what a run that ended well wrote, in order of name
+    const char* command = "run";
 };
 
 constexpr Case CASES[] = {
@@ -205,11 +210,49 @@ constexpr Case CASES[] = {
     {"a file name of 100,000 bytes is cut in its middle", "orbit.scn --events {long}.events", 1,
      "aaaaaaaaaa...aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.events: cannot open (File name too long)", ""},
     {"a file name of 30,000 words is cut in its middle", "orbit.scn --events {words}.events", 1, "a a a ... a a a", ""},
+    // Every path kelvane validate writes is checked before the first check (no
+    // "validating" line yet), by the rules of kelvane run's outputs; a file that
+    // is no plug-in is one line with an exit status of its own.
+    {"the report over the plug-in under test", "libGood.so --report libGood.so", 2,
+     "kelvane: cannot write libGood.so: it is the same file as the plug-in under test", "", "validate"},
+    {"the report over the plug-in through a link", "libGood.so --report good-link.so", 2,
+     "it is the same file as the plug-in under test", "", "validate"},
+    {"the failures in a regular file", "libGood.so --failures f.txt", 2,
+     "kelvane: cannot write into f.txt (--failures): f.txt is not a folder", "", "validate"},
+    {"the failures in a device", "libGood.so --failures /dev/null", 2, "/dev/null is not a folder", "", "validate"},
+    {"the failures and the report one path", "libGood.so --failures D --report D", 2,
+     "kelvane: cannot write D: it is the folder --failures names (D)", "", "validate"},
+    {"the report into an existing folder", "libGood.so --failures folder --report folder", 2,
+     "kelvane: cannot write folder: it is a folder", "", "validate"},
+    {"the report to a device", "libGood.so --report /dev/null", 2, "it is a character device", "", "validate"},
+    {"the report to a FIFO", "libGood.so --report fifo", 2, "cannot write fifo: it is a FIFO", "", "validate"},
+    {"the report in a folder that cannot be made", "libGood.so --report notdir/r.json", 2,
+     "cannot write notdir/r.json: notdir is not a folder", "", "validate"},
+    {"an empty name of the report", "libGood.so --report {empty}", 1, "--report: an empty name", "", "validate"},
+    {"a text file named .so", "libText.so", 3, "libText.so: not a plug-in: the file is not an ELF file", "", "validate"},
+    {"the report's folders are made", "libGood.so --only exports --report out/deep/r.json", 0, "",
+     "out out/deep out/deep/r.json", "validate"},
+    {"the failures folder is made only for a mismatch", "libGood.so --only exports --failures new/fails", 0, "", "",
+     "validate"},
 };
 
 using HostileRuns = ProgramDir;
 
+// The temporary folder of the program's runs, set for the tests that need it.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const fs::path& at) {
+        fs::create_directories(at);
+        ::setenv("TMPDIR", at.c_str(), 1);
+    }
+    ~TemporaryFolder() { ::unsetenv("TMPDIR"); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
 TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
+    const fs::path temporary = dir / "tmp";
+    const TemporaryFolder tmp(temporary);
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.what);
         const fs::path folder = dir / "case";
@@ -218,7 +261,7 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
         Populate(folder);
 
         const Snapshot before = Take(folder);
-        std::vector<std::string> args = {"run"};
+        std::vector<std::string> args = {c.command};
         // {long} stands for 100,000 bytes of a name, {words} for 30,000 words of one, {empty} for an empty argument.
         std::string words;
         for (int i = 0; i < 30000; ++i) words += "a ";
@@ -239,8 +282,13 @@ TEST_F(HostileRuns, EachEndsCleanlyAndLeavesTheFolderAsItWas) {
             // A name is cut to a few hundred bytes; a message of many short words to 1000.
             EXPECT_LT(lines[0].size(), std::string_view(c.args).find("{words}") == std::string_view::npos ? 400u : 1000u);
             for (unsigned char ch : lines[0]) EXPECT_GE(ch, 0x20) << lines[0];
+            // Refused before the first check: not even its first line.
+            if (std::string_view(c.command) == "validate") {
+                EXPECT_EQ(f.out, "");
+            }
         }
         EXPECT_EQ(Changed(before, Take(folder)), Words(c.changed));
+        EXPECT_TRUE(fs::is_empty(temporary)) << "a failures folder of its own stayed";
     }
 }
 
@@ -349,110 +397,34 @@ TEST_F(HostileRuns, ANameThatWouldReorderItsLineIsEscapedOnTheTimelineAndSavedAs
     EXPECT_NE(again.out.find("     0.000  Pip\\xff: loaded"), std::string::npos) << again.out;
 }
 
-// The temporary folder of the program's runs, set for the tests that need it.
-class TemporaryFolder {
-public:
-    explicit TemporaryFolder(const fs::path& at) {
-        fs::create_directories(at);
-        ::setenv("TMPDIR", at.c_str(), 1);
-    }
-    ~TemporaryFolder() { ::unsetenv("TMPDIR"); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};
-
-struct ValidateCase {
-    const char* what;
-    const char* args;  ///< after "validate"
-    int status;
-    const char* stderrHas;  ///< the one line on stderr; "" for none
-    const char* changed;
-};
-
-// Every path kelvane validate writes is checked before the first check (no
-// "validating" line yet), by the rules of kelvane run's outputs; a file that
-// is no plug-in is one line with an exit status of its own.
-constexpr ValidateCase VALIDATE_CASES[] = {
-    {"the report over the plug-in under test", "libGood.so --report libGood.so", 2,
-     "kelvane: cannot write libGood.so: it is the same file as the plug-in under test", ""},
-    {"the report over the plug-in through a link", "libGood.so --report good-link.so", 2,
-     "it is the same file as the plug-in under test", ""},
-    {"the failures in a regular file", "libGood.so --failures f.txt", 2,
-     "kelvane: cannot write into f.txt (--failures): f.txt is not a folder", ""},
-    {"the failures in a device", "libGood.so --failures /dev/null", 2, "/dev/null is not a folder", ""},
-    {"the failures and the report one path", "libGood.so --failures D --report D", 2,
-     "kelvane: cannot write D: it is the folder --failures names (D)", ""},
-    {"the report into an existing folder", "libGood.so --failures folder --report folder", 2,
-     "kelvane: cannot write folder: it is a folder", ""},
-    {"the report to a device", "libGood.so --report /dev/null", 2, "it is a character device", ""},
-    {"the report to a FIFO", "libGood.so --report fifo", 2, "cannot write fifo: it is a FIFO", ""},
-    {"the report in a folder that cannot be made", "libGood.so --report notdir/r.json", 2,
-     "cannot write notdir/r.json: notdir is not a folder", ""},
-    {"an empty name of the report", "libGood.so --report {empty}", 1, "--report: an empty name", ""},
-    {"a text file named .so", "libText.so", 3, "libText.so: not a plug-in: the file is not an ELF file", ""},
-    {"the report's folders are made", "libGood.so --only exports --report out/deep/r.json", 0, "",
-     "out out/deep out/deep/r.json"},
-    {"the failures folder is made only for a mismatch", "libGood.so --only exports --failures new/fails", 0, "", ""},
-};
-
-TEST_F(HostileRuns, ValidateChecksWhatItWritesBeforeTheFirstCheckAndLeavesNothingElse) {
-    const fs::path temporary = dir / "tmp";
-    const TemporaryFolder tmp(temporary);
-    for (const ValidateCase& c : VALIDATE_CASES) {
-        SCOPED_TRACE(c.what);
-        const fs::path folder = dir / "case";
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        fs::copy_file(WAYWARD_PLUGIN, folder / "libGood.so");
-        fs::create_symlink("libGood.so", folder / "good-link.so");
-        WriteFile(folder / "libText.so", "VESSEL Pip Probe\nEND\n");
-        WriteFile(folder / "f.txt", "a file\n");
-        WriteFile(folder / "notdir", "a file, not a folder\n");
-        fs::create_directory(folder / "folder");
-        ::mkfifo((folder / "fifo").c_str(), 0644);
-        const Snapshot before = Take(folder);
-
-        std::vector<std::string> args = {"validate"};
-        for (const std::string& w : Words(c.args)) args.push_back(w == "{empty}" ? "" : w);
-        const Finished f = RunKelvane(args, folder);
-        EXPECT_EQ(f.status, c.status) << f.out << f.err;
-        if (*c.stderrHas == '\0') {
-            EXPECT_EQ(f.err, "");
-        } else {
-            EXPECT_EQ(f.out, "");
-            ASSERT_EQ(f.ErrLines().size(), 1u) << f.err;
-            EXPECT_NE(f.err.find(c.stderrHas), std::string::npos) << f.err;
-        }
-        EXPECT_EQ(Changed(before, Take(folder)), Words(c.changed));
-        EXPECT_TRUE(fs::is_empty(temporary)) << "the run's own failures folder stayed";
-    }
+// A process's state (R, S, Z...) and its parent, from /proc; false once it is gone.
+bool StatOf(const std::string& pid, char& state, pid_t& parent) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');  // after the name, which may hold anything
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 1));
+    return static_cast<bool>(fields >> state >> parent);
 }
 
-// The children of a process, by the parent each names in /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
     std::vector<pid_t> children;
     for (const auto& e : fs::directory_iterator("/proc")) {
         const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(e.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(line.substr(close + 2));
         char state = 0;
-        pid_t ppid = 0;
-        if (fields >> state >> ppid && ppid == parent && state != 'Z') children.push_back(std::stoi(name));
+        pid_t of = 0;
+        if (name.find_first_not_of("0123456789") == std::string::npos && StatOf(name, state, of) && of == parent &&
+            state != 'Z')
+            children.push_back(std::stoi(name));
     }
     return children;
 }
 
 bool Running(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    char state = 0;
+    pid_t parent = 0;
+    return StatOf(std::to_string(pid), state, parent) && state != 'Z';
 }
 
 // A check whose plug-in hangs at full speed: a signal to kelvane validate
