@@ -84,8 +84,11 @@ std::string SignalName(int sig) {
     // nothing to read, so that it never waits on the terminal.
     setpgid(0, 0);
     cleanup::RestoreSignalsInChild();
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing >= 0) dup2(nothing, STDIN_FILENO);
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0 && nothing != STDIN_FILENO) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
     // What the plug-in prints stays out of the validator's own lines.
     if (errors) {
         dup2(fileno(errors), STDERR_FILENO);
