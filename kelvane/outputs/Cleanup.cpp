@@ -68,11 +68,12 @@ void Release(Entry* entry) {
 }
 
 void InstallSignalHandlers() {
+    if (installed) return;  // once: `before` keeps what the program started with
+    installed = true;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         const int sig = kSignals[i];
         struct sigaction& old = before[i];
         ::sigaction(sig, nullptr, &old);
-        installed = true;
         if (old.sa_handler == SIG_IGN) continue;
         struct sigaction sa {};
         sa.sa_handler = OnSignal;
@@ -85,7 +86,7 @@ void InstallSignalHandlers() {
 void RestoreSignalsInChild() {
     if (installed)
         for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
-    // Forked while HoldSignals held them: one already sent now meets the disposition of old.
+    // Forked while HoldSignals held them: one sent meanwhile meets the disposition just taken back.
     sigset_t held;
     sigemptyset(&held);
     for (int sig : kSignals) sigaddset(&held, sig);
