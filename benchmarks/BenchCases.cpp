@@ -1,8 +1,8 @@
 #include "BenchCases.h"
 
+#include "base/ModuleConstants.h"
 #include "host/ModuleCallbacks.h"
 #include "layout/LiftCurve.h"
-#include "module/ModuleConstants.h"
 #include "module/ShuttleVessel.h"
 #include "standin/World.h"
 
@@ -134,18 +134,18 @@ public:
     explicit IdleStepCase(corvanta::StackConfig config) {
         ShuttleVessel& s = *shuttle_;
         switch (config) {
-            case corvanta::ConfigPad: s.SetPadConfig(); break;
+            case corvanta::ConfigPad: s.staging.SetPadConfig(); break;
             case corvanta::ConfigBoost:
-                s.EnterBoostConfig(0);
+                s.staging.EnterBoostConfig(0);
                 world_.simt = 50;  // mid-burn, below the separation time
                 Host().atmPressure = 30000;
                 break;
             case corvanta::ConfigTank:
-                s.SetPadConfig();
-                s.SetTankConfig();
+                s.staging.SetPadConfig();
+                s.staging.SetTankConfig();
                 Host().fuelMass = Host().maxFuelMass / 2;
                 break;
-            case corvanta::ConfigShuttle: s.SetShuttleConfig(); break;
+            case corvanta::ConfigShuttle: s.staging.SetShuttleConfig(); break;
         }
         RecordHostCalls(1);
     }
@@ -158,14 +158,14 @@ protected:
 class BoostStepCase : public ShuttleCase {
 public:
     BoostStepCase() {
-        shuttle_->EnterBoostConfig(0);
+        shuttle_->staging.EnterBoostConfig(0);
         Host().atmPressure = 30000;
         RecordHostCalls(static_cast<int>(std::size(TIMES)));
     }
 
 protected:
     void Prepare() override { next_ = next_ + 1 < std::size(TIMES) ? next_ + 1 : 0; }
-    void Operate() override { shuttle_->StepBoosterBurn(TIMES[next_]); }
+    void Operate() override { shuttle_->staging.StepBoosterBurn(TIMES[next_]); }
 
 private:
     static constexpr double TIMES[] = {0.5, 20, 60, 100.5, 105, 112, 120, 126};
@@ -180,20 +180,20 @@ class ArmFrameCase : public ShuttleCase {
 public:
     ArmFrameCase() {
         ShuttleVessel& s = *shuttle_;
-        s.evaPlatform = true;
-        s.satGrappled = true;
-        s.satMeshGroups = 64;
-        s.satOffset = {0, 0.5, -2};
-        s.SetShuttleConfig();
+        s.arm.evaPlatform = true;
+        s.payload.grappled = true;
+        s.payload.meshGroups = 64;
+        s.payload.offset = {0, 0.5, -2};
+        s.staging.SetShuttleConfig();
         kvcVisualCreated(&s, world_.CreateVisual(handle_), 1);
-        s.RequestJointMove(2, -1);
+        s.arm.RequestJointMove(2, -1);
         RecordHostCalls(2);
     }
 
 protected:
     void Prepare() override {
         forward_ = !forward_;
-        shuttle_->armProc = shuttle_->armProcShown + (forward_ ? -D : D);
+        shuttle_->arm.proc = shuttle_->arm.procShown + (forward_ ? -D : D);
     }
     void Operate() override { kvcAnimate(shuttle_, world_.simt); }
 

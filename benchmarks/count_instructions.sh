@@ -84,14 +84,15 @@ operation() {
         host = (h - d) / n; printf "%.1f %.1f %.1f %s %.1f\n", entry, host, entry - host, calls, (m - e) / n }'
 }
 
-# case, iterations, the module's entry function, target kind and value
+# case, iterations, the module's entry function (a part of its name: "::StepBoosterBurn(" finds
+# the burn whichever class holds it, in a baseline too), target kind and value
 CASES=(
     "lift              72000 corvanta::LiftCoeff(                      fn    40"
     "timestep-pad     100000 ???:kvcTimestep                           own   60"
     "timestep-boost    50000 ???:kvcTimestep                           none  0"
     "timestep-tank    100000 ???:kvcTimestep                           own   60"
     "timestep-shuttle 100000 ???:kvcTimestep                           own   60"
-    "boost-step        40000 corvanta::ShuttleVessel::StepBoosterBurn( share 10"
+    "boost-step        40000 ::StepBoosterBurn(                      share 10"
     "arm-frame           200 ???:kvcAnimate                            share 10"
     "load-state         2000 ???:kvcLoadState                          none  0"
     "save-state         4000 ???:kvcSaveState                          none  0"

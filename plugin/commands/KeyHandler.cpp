@@ -1,5 +1,5 @@
+#include "commands/Commands.h"
 #include "commands/KeyTables.h"
-#include "module/ShuttleVessel.h"
 
 #include <span>
 
@@ -16,25 +16,27 @@ const KeyRow* PressedRow(std::span<const KeyRow> table, const char* keystate) {
     return nullptr;
 }
 
-// The effect of an accepted press.
-void Run(ShuttleVessel& s, const KeyRow& row) {
+}  // namespace
+
+Commands::Commands(const VESSEL& vessel, Staging& staging, Door& door, Gear& gear, Arm& arm, Payload& payload)
+    : vessel_(vessel), staging_(staging), door_(door), gear_(gear), arm_(arm), payload_(payload) {}
+
+void Commands::Run(const KeyRow& row) {
     switch (row.command) {
-        case KeyCommand::ToggleGear: s.ToggleGear(); break;
+        case KeyCommand::ToggleGear: gear_.ToggleGear(staging_.config); break;
         case KeyCommand::SeparateFocusPayload:
-        case KeyCommand::SeparateKeepFocus: s.sepRequest = true; break;
-        case KeyCommand::ToggleDoor: s.ToggleDoor(); break;
-        case KeyCommand::MoveJoint: s.RequestJointMove(row.joint, row.direction); break;
-        case KeyCommand::ToggleGrapple: s.satGrappled = !s.satGrappled; break;
-        case KeyCommand::StowArm: s.armStowing = true; break;
-        case KeyCommand::CycleArmStep: s.CycleArmStep(); break;
-        case KeyCommand::RequestEva: s.evaRequest = true; break;
-        case KeyCommand::ToggleEvaPlatform: s.ToggleEvaPlatform(); break;
+        case KeyCommand::SeparateKeepFocus: staging_.sepRequest = true; break;
+        case KeyCommand::ToggleDoor: door_.ToggleDoor(); break;
+        case KeyCommand::MoveJoint: arm_.RequestJointMove(row.joint, row.direction); break;
+        case KeyCommand::ToggleGrapple: payload_.grappled = !payload_.grappled; break;
+        case KeyCommand::StowArm: arm_.stowing = true; break;
+        case KeyCommand::CycleArmStep: arm_.CycleArmStep(); break;
+        case KeyCommand::RequestEva: staging_.evaRequest = true; break;
+        case KeyCommand::ToggleEvaPlatform: ToggleEvaPlatform(); break;
     }
 }
 
-}  // namespace
-
-int ShuttleVessel::ConsumeKey(const char* keystate) {
+int Commands::ConsumeKey(const char* keystate) {
     if (!keystate) return 0;
     std::span<const KeyRow> table = PLAIN_KEYS;
     if (Down(keystate, SCAN_LSHIFT) || Down(keystate, SCAN_RSHIFT))
@@ -47,8 +49,8 @@ int ShuttleVessel::ConsumeKey(const char* keystate) {
     const bool accepted = kapiAcceptDelayedKey(row->code, row->interval);
     // The focus choice follows every event of J, accepted or not.
     if (row->command == KeyCommand::SeparateFocusPayload || row->command == KeyCommand::SeparateKeepFocus)
-        focusOnRelease = row->command == KeyCommand::SeparateFocusPayload;
-    if (accepted) Run(*this, *row);
+        staging_.focusOnRelease = row->command == KeyCommand::SeparateFocusPayload;
+    if (accepted) Run(*row);
     return 1;  // consumed, whatever the delayed-key test or the command decided
 }
 

@@ -1,6 +1,6 @@
+#include "base/Vec.h"
+#include "commands/Commands.h"
 #include "commands/ScenarioKeys.h"
-#include "module/ShuttleVessel.h"
-#include "module/Vec.h"
 
 #include <cstring>
 #include <string_view>
@@ -32,34 +32,34 @@ bool ReadModuleLine(std::string_view line, LoadTargets& targets) {
 
 }  // namespace
 
-void ShuttleVessel::LoadState(SCNHANDLE scn, VESSELSTATUS* status) {
+void Commands::LoadState(SCNHANDLE scn, VESSELSTATUS* status) {
     HeldValues held;
-    LoadTargets targets{*this, held};
+    LoadTargets targets{staging_, door_, gear_, arm_, payload_, held};
     // The gear's drag account starts as a fresh instance's: the set-up below
     // gives the host the drag the loaded gear status stands for.
-    gearDrag = {};
+    gear_.drag = {};
     char* line = nullptr;
     while (kapiReadScenario_nextline(scn, line)) {
         if (!line) continue;
-        if (!ReadModuleLine(std::string_view(line, std::strlen(line)), targets)) ParseScenarioLine(line, status);
+        if (!ReadModuleLine(std::string_view(line, std::strlen(line)), targets)) vessel_.ParseScenarioLine(line, status);
     }
 
     // The set-up reads the offset, the jettison flag and the gear status, so
     // they hold their loaded values before it runs.
-    satOffset = held.offset;
-    grapplePos = Add(held.grapple, satOffset);
-    satJettisoned = held.jettisoned == 1;
-    satGrappled = held.grappled == 1;
-    switch (config) {
-        case ConfigPad: SetPadConfig(); break;
+    payload_.offset = held.offset;
+    payload_.grapplePos = Add(held.grapple, payload_.offset);
+    payload_.jettisoned = held.jettisoned == 1;
+    payload_.grappled = held.grappled == 1;
+    switch (staging_.config) {
+        case ConfigPad: staging_.SetPadConfig(); break;
         // The ignition lies the elapsed time before the loaded clock's 0.
-        case ConfigBoost: EnterBoostConfig(0 - held.burnTime); break;
-        case ConfigTank: SetTankConfig(); break;
-        case ConfigShuttle: SetShuttleConfig(); break;
+        case ConfigBoost: staging_.EnterBoostConfig(0 - held.burnTime); break;
+        case ConfigTank: staging_.SetTankConfig(); break;
+        case ConfigShuttle: staging_.SetShuttleConfig(); break;
         default: break;  // an unknown configuration gets no set-up and is saved back as read
     }
-    if (gearStatus == MechOpening || gearStatus == MechClosing) RegisterGearAnim();
-    if (doorStatus == MechOpening || doorStatus == MechClosing) RegisterDoorAnim();
+    if (gear_.status == MechOpening || gear_.status == MechClosing) gear_.RegisterGearAnim(staging_.config);
+    if (door_.status == MechOpening || door_.status == MechClosing) door_.RegisterDoorAnim();
 }
 
 }  // namespace corvanta

@@ -2,9 +2,13 @@
 // read in and where the value goes, in the order LoadState tests them.
 #pragma once
 
+#include "base/ModuleConstants.h"
 #include "commands/NumberText.h"
-#include "module/ModuleConstants.h"
-#include "module/ShuttleVessel.h"
+#include "mechanisms/Arm.h"
+#include "mechanisms/Door.h"
+#include "mechanisms/Gear.h"
+#include "mechanisms/Payload.h"
+#include "staging/Staging.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,8 +60,13 @@ struct HeldValues {
     VECTOR3 grapple = {0, 0, 0};  ///< relative to the payload offset
 };
 
+/// Where the keys' values go: the parts' fields, or the held values.
 struct LoadTargets {
-    ShuttleVessel& vessel;
+    Staging& staging;
+    Door& door;
+    Gear& gear;
+    Arm& arm;
+    Payload& payload;
     HeldValues& held;
 };
 
@@ -69,29 +78,27 @@ struct ScenarioKey {
 };
 
 /// The joint angles' keys, by joint index; SaveState writes them in this order.
-inline constexpr const char* ARM_ANGLE_KEYS[6] = {"ARM_SH_P", "ARM_SH_Y", "ARM_EL_P", "ARM_WR_P", "ARM_WR_Y", "ARM_WR_R"};
+inline constexpr const char* ARM_ANGLE_KEYS[ARM_JOINT_COUNT] = {"ARM_SH_P", "ARM_SH_Y", "ARM_EL_P", "ARM_WR_P", "ARM_WR_Y", "ARM_WR_R"};
 
 template <int J>
 void ReadArmAngle(ValueScanner& in, LoadTargets& t) {
-    in.Double(t.vessel.armAngle[J], -ARM_ANGLE_LIMIT, ARM_ANGLE_LIMIT);
+    in.Double(t.arm.angle[J], -ARM_ANGLE_LIMIT, ARM_ANGLE_LIMIT);
 }
 
 // "SAT_GRAPPLED" comes before "SAT_GRAPPLE": every line that begins with the
 // longer key also begins with the shorter one.
 inline constexpr ScenarioKey SCENARIO_KEYS[] = {
-    {"CONFIGURATION", [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.config); }},
-    {"CARGODOOR",
-     [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.doorStatus) && ReadPosition(in, t.vessel.doorProc); }},
-    {"GEAR",
-     [](ValueScanner& in, LoadTargets& t) { in.Int(t.vessel.gearStatus) && ReadPosition(in, t.vessel.gearProc); }},
+    {"CONFIGURATION", [](ValueScanner& in, LoadTargets& t) { in.Int(t.staging.config); }},
+    {"CARGODOOR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.door.status) && ReadPosition(in, t.door.proc); }},
+    {"GEAR", [](ValueScanner& in, LoadTargets& t) { in.Int(t.gear.status) && ReadPosition(in, t.gear.proc); }},
     {"SRB_IGNITION_TIME",
      [](ValueScanner& in, LoadTargets& t) { in.Double(t.held.burnTime, -FINITE_MAX, FINITE_MAX); }},
     {"SAT_JETTISONED", [](ValueScanner& in, LoadTargets& t) { in.Int(t.held.jettisoned); }},
     {"SAT_OFS_X", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.x); }},
     {"SAT_OFS_Y", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.y); }},
     {"SAT_OFS_Z", [](ValueScanner& in, LoadTargets& t) { ReadPayloadPoint(in, t.held.offset.z); }},
-    {"SAT_NAME", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satClass, sizeof t.vessel.satClass); }},
-    {"SAT_MESH", [](ValueScanner& in, LoadTargets& t) { in.Token(t.vessel.satMesh, sizeof t.vessel.satMesh); }},
+    {"SAT_NAME", [](ValueScanner& in, LoadTargets& t) { in.Token(t.payload.className, sizeof t.payload.className); }},
+    {"SAT_MESH", [](ValueScanner& in, LoadTargets& t) { in.Token(t.payload.mesh, sizeof t.payload.mesh); }},
     {ARM_ANGLE_KEYS[0], ReadArmAngle<0>},
     {ARM_ANGLE_KEYS[1], ReadArmAngle<1>},
     {ARM_ANGLE_KEYS[2], ReadArmAngle<2>},
@@ -106,7 +113,7 @@ inline constexpr ScenarioKey SCENARIO_KEYS[] = {
      }},
     {"SAT_NMESH",
      [](ValueScanner& in, LoadTargets& t) {
-         in.Int(t.vessel.satMeshGroups, std::numeric_limits<std::int32_t>::min(), SAT_MESH_GROUPS_MAX);
+         in.Int(t.payload.meshGroups, std::numeric_limits<std::int32_t>::min(), SAT_MESH_GROUPS_MAX);
      }},
 };
 

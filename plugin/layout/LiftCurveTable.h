@@ -2,7 +2,7 @@
 // fixed when the module is compiled.
 #pragma once
 
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 
 #include <cstddef>
 

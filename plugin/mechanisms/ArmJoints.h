@@ -2,8 +2,8 @@
 // points in the shuttle mesh's frame, and the shuttle mesh groups each turns.
 #pragma once
 
+#include "base/ModuleConstants.h"
 #include "host/KelvaneApi.h"
-#include "module/ModuleConstants.h"
 
 namespace corvanta {
 
@@ -17,7 +17,7 @@ struct ArmJoint {
 
 inline constexpr int ARM_JOINT_COUNT = 6;
 
-// Indexed as armAngle: 0 shoulder pitch ... 5 wrist roll.
+// Indexed as Arm::angle: 0 shoulder pitch ... 5 wrist roll.
 inline constexpr ArmJoint ARM_JOINTS[ARM_JOINT_COUNT] = {
     {"SH_P", -2 * RAD, 145 * RAD, {1, 0, 0}, {-2.55, 1.5, 10.4186}, 51, 55},
     {"SH_Y", -180 * RAD, 180 * RAD, {0, 1, 0}, {-2.55, 1.5, 10.4186}, 51, 55},
@@ -39,9 +39,6 @@ inline constexpr double ARM_JOINT_RATE = 0.05;
 inline constexpr double ARM_STEP_LARGE = 10 * RAD;
 inline constexpr double ARM_STEP_MEDIUM = RAD;
 inline constexpr double ARM_STEP_SMALL = 0.1 * RAD;
-
-/// How many groups the EVA platform mesh has; all of them ride on the arm's tip.
-inline constexpr int EVA_PLATFORM_GROUPS = 36;
 
 namespace arm_checks {
 constexpr bool Within(const ArmJoint& inner, const ArmJoint& outer) {

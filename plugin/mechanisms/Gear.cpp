@@ -1,12 +1,13 @@
-// The landing gear: a two-position motion of the shuttle alone that switches
-// the touchdown points at its ends and moves the drag with its position.
-#include "mechanisms/TwoPositionMotion.h"
-#include "module/Vec.h"
-#include "staging/StackConstants.h"
+#include "mechanisms/Gear.h"
+
+#include "base/Vec.h"
+#include "mechanisms/GearGeometry.h"
 
 namespace corvanta {
 
 namespace {
+
+constexpr double GEAR_RATE = 0.3;  // per second: a full stroke takes about 3.33 s
 
 /// The increments' fraction to add for a step from `before` to `after` toward
 /// `end`; updates the share the host holds. While the share follows the
@@ -33,53 +34,56 @@ bool SameVector(const VECTOR3& a, const VECTOR3& b) { return a.x == b.x && a.y =
 
 }  // namespace
 
-void ShuttleVessel::ToggleGear() {
+Gear::Gear(const VESSEL& vessel, const ShuttleVisual& visual)
+    : TwoPositionMechanism(vessel, GEAR_RATE), visual_(visual) {}
+
+void Gear::ToggleGear(StackConfig config) {
     if (config != ConfigShuttle) return;
     // At rest the host holds what the last set-up or stroke gave: the
     // increments exactly while extended.
-    if (!gearMoving) gearDrag.share = gearStatus == MechOpen ? 1 : 0;
-    ToggleMotion(*this, GEAR_MOTION);
-    RegisterGearAnim();
+    if (!moving) drag.share = status == MechOpen ? 1 : 0;
+    ToggleMotion();
+    RegisterGearAnim(config);
 }
 
-void ShuttleVessel::RegisterGearAnim() {
+void Gear::RegisterGearAnim(StackConfig config) {
     if (config != ConfigShuttle) return;
-    if (!gearMoving) gearDrag.wrote = false;
-    RegisterMotion(*this, GEAR_MOTION);
+    if (!moving) drag.wrote = false;
+    RegisterMotion();
 }
 
-void ShuttleVessel::StepGear() {
-    if (!gearMoving) return;
-    const double before = gearProc;
-    const double end = gearStatus == MechClosing ? 0 : 1;
-    switch (StepMotion(*this, GEAR_MOTION)) {
+void Gear::StepGear() {
+    if (!moving) return;
+    const double before = proc;
+    const double end = status == MechClosing ? 0 : 1;
+    switch (StepMotion()) {
         case StrokeEvent::ReachedZero:
-            SetTouchdownPoints(GEAR_UP_TOUCHDOWN.pt1, GEAR_UP_TOUCHDOWN.pt2, GEAR_UP_TOUCHDOWN.pt3);
+            vessel_.SetTouchdownPoints(GEAR_UP_TOUCHDOWN.pt1, GEAR_UP_TOUCHDOWN.pt2, GEAR_UP_TOUCHDOWN.pt3);
             break;
         case StrokeEvent::ReachedOne:
-            SetTouchdownPoints(GEAR_DOWN_TOUCHDOWN.pt1, GEAR_DOWN_TOUCHDOWN.pt2, GEAR_DOWN_TOUCHDOWN.pt3);
+            vessel_.SetTouchdownPoints(GEAR_DOWN_TOUCHDOWN.pt1, GEAR_DOWN_TOUCHDOWN.pt2, GEAR_DOWN_TOUCHDOWN.pt3);
             break;
         case StrokeEvent::None:
         case StrokeEvent::Finished:
             break;
     }
-    if (GetFlightModel() < 1) return;
+    if (vessel_.GetFlightModel() < 1) return;
 
     VECTOR3 cs;
-    GetCrossSections(cs);
+    vessel_.GetCrossSections(cs);
     // Cross sections other than the ones this motion wrote mean a set-up ran
     // in mid-stroke; it counts a moving gear as up.
-    if (gearDrag.wrote && !SameVector(cs, gearDrag.written)) gearDrag.share = 0;
-    const double delta = DragShareStep(gearDrag, before, gearProc, end);
+    if (drag.wrote && !SameVector(cs, drag.written)) drag.share = 0;
+    const double delta = DragShareStep(drag, before, proc, end);
     cs = Add(cs, Scale(GEAR_CS_DELTA, delta));
-    SetCrossSections(cs);
-    gearDrag.written = cs;
-    gearDrag.wrote = true;
+    vessel_.SetCrossSections(cs);
+    drag.written = cs;
+    drag.wrote = true;
 
     double zPos, zNeg, x, y;
-    GetCW(zPos, zNeg, x, y);
-    SetCW(zPos + delta * GEAR_CW_DELTA.zPos, zNeg + delta * GEAR_CW_DELTA.zNeg, x + delta * GEAR_CW_DELTA.x,
-          y + delta * GEAR_CW_DELTA.y);
+    vessel_.GetCW(zPos, zNeg, x, y);
+    vessel_.SetCW(zPos + delta * GEAR_CW_DELTA.zPos, zNeg + delta * GEAR_CW_DELTA.zNeg, x + delta * GEAR_CW_DELTA.x,
+                  y + delta * GEAR_CW_DELTA.y);
 }
 
 }  // namespace corvanta

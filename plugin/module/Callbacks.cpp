@@ -1,71 +1,58 @@
 // The ten exported callbacks. Each works on the instance kvcInit returned.
 #include "host/ModuleCallbacks.h"
-#include "mechanisms/AnimateMechanisms.h"
 #include "module/ShuttleVessel.h"
-#include "staging/StagingSequence.h"
 
 #include <new>
 
 using corvanta::ShuttleVessel;
 
 namespace {
-ShuttleVessel* Shuttle(VESSEL* v) { return static_cast<ShuttleVessel*>(v); }
+ShuttleVessel& Shuttle(VESSEL* v) { return *static_cast<ShuttleVessel*>(v); }
 }  // namespace
 
 VESSEL* kvcInit(VESSELHANDLE hVessel, int flightModel) {
     return new (std::nothrow) ShuttleVessel(hVessel, flightModel);
 }
 
-void kvcExit(VESSEL* vessel) { delete Shuttle(vessel); }
+void kvcExit(VESSEL* vessel) { delete static_cast<ShuttleVessel*>(vessel); }
 
 void kvcSetClassCaps(VESSEL*, SCNHANDLE) {}
 
-void kvcLoadState(VESSEL* vessel, SCNHANDLE scn, VESSELSTATUS* status) { Shuttle(vessel)->LoadState(scn, status); }
-
-void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel)->SaveState(scn); }
-
-namespace {
-
-// After the staging: the placements, then the mechanisms, the gear last
-// because it reads the configuration's drag. Out of line, since most steps
-// of a flight have none of it and the step itself then keeps a smaller frame.
-[[gnu::noinline]] void StepPlacementsAndMechanisms(ShuttleVessel* s, double simt) {
-    if (s->spawn.payloadPending) s->PlaceReleasedPayload(simt);
-    if (s->spawn.evaPending) s->PlaceEvaVessel(simt);
-    if (s->doorMoving) s->StepDoor();
-    if (s->armStowing) s->StepArmStow();
-    if (s->armMoving) s->StepArm();
-    if (s->gearMoving) s->StepGear();
+void kvcLoadState(VESSEL* vessel, SCNHANDLE scn, VESSELSTATUS* status) {
+    Shuttle(vessel).commands.LoadState(scn, status);
 }
 
-}  // namespace
+void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel).commands.SaveState(scn); }
 
 // The order of one simulation step: staging first, since it may change the
-// configuration and spawn what the placements then move. Each operation with
-// nothing to do is passed over on the flag it would return on, and one look
-// at all six flags together (bitwise, without a branch each) passes over them
-// at once.
+// configuration and spawn what the placements then move; the mechanisms
+// after it, the gear last because it reads the configuration's drag. Each
+// operation decides by itself whether it has anything to do.
 void kvcTimestep(VESSEL* vessel, double simt) {
-    ShuttleVessel* s = Shuttle(vessel);
-    s->StepStaging(simt);
-    if (s->spawn.payloadPending | s->spawn.evaPending | s->doorMoving | s->armStowing | s->armMoving | s->gearMoving)
-        StepPlacementsAndMechanisms(s, simt);
+    ShuttleVessel& s = Shuttle(vessel);
+    s.staging.StepStaging(simt);
+    s.staging.PlaceReleasedPayload(simt);
+    s.staging.PlaceEvaVessel(simt);
+    s.door.StepDoor();
+    s.arm.StepArmStow();
+    s.arm.StepArm();
+    s.gear.StepGear();
 }
 
-void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel)->AnimateMechanisms(); }
+void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel).AnimateMechanisms(); }
 
 // A count above 1 is another reference to a visual the module already knows.
 void kvcVisualCreated(VESSEL* vessel, VISUALHANDLE vis, int count) {
     if (count > 1) return;
-    ShuttleVessel* s = Shuttle(vessel);
-    s->visual = vis;
-    s->doorProcShown = 0;
-    s->gearProcShown = 0;
-    s->PrepareArmForNewVisual();
-    s->AnimateMechanisms();
-    s->ApplyArmTransforms();
+    ShuttleVessel& s = Shuttle(vessel);
+    s.visual.handle = vis;
+    s.door.procShown = 0;
+    s.gear.procShown = 0;
+    s.arm.PrepareArmForNewVisual();
+    s.AnimateMechanisms();
+    s.arm.ApplyArmTransforms();
 }
 
-void kvcVisualDestroyed(VESSEL* vessel, VISUALHANDLE, int) { Shuttle(vessel)->visual = nullptr; }
+void kvcVisualDestroyed(VESSEL* vessel, VISUALHANDLE, int) { Shuttle(vessel).visual.handle = nullptr; }
 
-int kvcConsumeKey(VESSEL* vessel, const char* keystate) { return Shuttle(vessel)->ConsumeKey(keystate); }
+int kvcConsumeKey(VESSEL* vessel, const char* keystate) { return Shuttle(vessel).commands.ConsumeKey(keystate); }

@@ -1,9 +1,9 @@
 // The boosters' burn: thrust through the main-thrust modifier, plume sizes
 // and the stack's empty mass, all from the time since ignition and the
 // ambient pressure. The boosters are no engines of the host.
-#include "module/ShuttleVessel.h"
 #include "staging/BoosterProfile.h"
 #include "staging/StackMass.h"
+#include "staging/Staging.h"
 
 #include <array>
 #include <cmath>
@@ -91,16 +91,16 @@ void BoosterProfile(double t, double& thrustFraction, double& propellantFraction
     propellantFraction = BOOSTER_PROFILE_TABLE[0].propellantFraction;
 }
 
-void ShuttleVessel::StepBoosterBurn(double t) {
+void Staging::StepBoosterBurn(double t) {
     double f, p;
     BoosterProfile(t, f, p);
-    const double pressure = GetAtmPressure();
+    const double pressure = vessel_.GetAtmPressure();
     // Without a set-up there is no modifier to write to; the burn goes on without it.
     if (thrustMod) *thrustMod = std::exp(PRESSURE_COEFFICIENT * pressure) * SRB_VACUUM_THRUST * f * 2;
     const double length = PLUME_LENGTH_SCALE * f, width = PLUME_WIDTH_SCALE * std::sqrt(f);
-    SetExhaustScales(EXHAUST_CUSTOM, srbExhaust[0], length, width);
-    SetExhaustScales(EXHAUST_CUSTOM, srbExhaust[1], length, width);
-    SetEmptyMass(StackEmptyMass(p));
+    vessel_.SetExhaustScales(EXHAUST_CUSTOM, srbExhaust[0], length, width);
+    vessel_.SetExhaustScales(EXHAUST_CUSTOM, srbExhaust[1], length, width);
+    vessel_.SetEmptyMass(StackEmptyMass(p));
 }
 
 }  // namespace corvanta

@@ -1,11 +1,11 @@
 // The four bodies one vessel of the class stands for in turn. Each set-up is
 // a fixed sequence of host calls, clears and rebuilds the visuals, and
 // records the configuration last.
+#include "base/Vec.h"
 #include "layout/LiftCurve.h"
-#include "module/ShuttleVessel.h"
-#include "module/Vec.h"
 #include "staging/StackConstants.h"
 #include "staging/StackMass.h"
+#include "staging/Staging.h"
 
 namespace corvanta {
 namespace {
@@ -69,59 +69,62 @@ void ApplyStackBody(const VESSEL& v, const StackBody& body) {
 
 }  // namespace
 
-void ShuttleVessel::SetPadConfig() {
-    SetSize(PAD_BODY.size);
-    SetEmptyMass(StackEmptyMass(1));
-    SetMaxFuelMass(TANK_PROPELLANT_MASS);  // the level stays whatever the host holds
-    SetISP(MAIN_ISP);
-    ApplyStackBody(*this, PAD_BODY);
-    thrustMod = GetMainThrustModPtr();
+void Staging::SetPadConfig() {
+    const VESSEL& v = vessel_;
+    v.SetSize(PAD_BODY.size);
+    v.SetEmptyMass(StackEmptyMass(1));
+    v.SetMaxFuelMass(TANK_PROPELLANT_MASS);  // the level stays whatever the host holds
+    v.SetISP(MAIN_ISP);
+    ApplyStackBody(v, PAD_BODY);
+    thrustMod = v.GetMainThrustModPtr();
     RebuildVisuals(ConfigPad);
     config = ConfigPad;
 }
 
-void ShuttleVessel::EnterBoostConfig(double ignitionTime) {
+void Staging::EnterBoostConfig(double ignitionTime) {
     SetPadConfig();
     srbIgnitionTime = ignitionTime;
     config = ConfigBoost;
 }
 
 // Propellant capacity, level and specific impulse carry over from the stack.
-void ShuttleVessel::SetTankConfig() {
-    SetSize(TANK_BODY.size);
-    SetEmptyMass(TankStackEmptyMass());
-    ApplyStackBody(*this, TANK_BODY);
+void Staging::SetTankConfig() {
+    const VESSEL& v = vessel_;
+    v.SetSize(TANK_BODY.size);
+    v.SetEmptyMass(TankStackEmptyMass());
+    ApplyStackBody(v, TANK_BODY);
     RebuildVisuals(ConfigTank);
     config = ConfigTank;
 }
 
 // Groups 1 and 2, wing aspect, wing effectiveness and trim keep the values
 // of the stack before.
-void ShuttleVessel::SetShuttleConfig() {
-    SetSize(SHUTTLE_SIZE);
-    SetEmptyMass(SHUTTLE_EMPTY_MASS);
-    SetMaxFuelMass(SHUTTLE_PROPELLANT_MASS);
-    if (!satJettisoned) SetFuelMass(SHUTTLE_PROPELLANT_MASS);
-    SetMaxThrust(ENGINE_MAIN, SHUTTLE_MAIN_THRUST);
-    SetISP(MAIN_ISP);
-    SetMaxThrust(ENGINE_ATTITUDE, SHUTTLE_RCS_THRUST);
-    SetPMI(SHUTTLE_PMI);
-    SetDrag(*this, SHUTTLE_CW);
-    SetCrossSections(SHUTTLE_CROSS_SECTIONS);
-    SetCOG_elev(SHUTTLE_COG_ELEV);
-    const bool gearDown = gearStatus == MechOpen;  // a gear in motion counts as up
-    SetTouchdown(*this, gearDown ? GEAR_DOWN_TOUCHDOWN : GEAR_UP_TOUCHDOWN);
-    SetLiftCoeffFunc(LiftCoeff);
-    if (GetFlightModel() >= 1) {
-        SetPitchMomentScale(SHUTTLE_PITCH_MOMENT_SCALE);
-        SetBankMomentScale(SHUTTLE_BANK_MOMENT_SCALE);
+void Staging::SetShuttleConfig() {
+    const VESSEL& v = vessel_;
+    v.SetSize(SHUTTLE_SIZE);
+    v.SetEmptyMass(SHUTTLE_EMPTY_MASS);
+    v.SetMaxFuelMass(SHUTTLE_PROPELLANT_MASS);
+    if (!payload_.jettisoned) v.SetFuelMass(SHUTTLE_PROPELLANT_MASS);
+    v.SetMaxThrust(ENGINE_MAIN, SHUTTLE_MAIN_THRUST);
+    v.SetISP(MAIN_ISP);
+    v.SetMaxThrust(ENGINE_ATTITUDE, SHUTTLE_RCS_THRUST);
+    v.SetPMI(SHUTTLE_PMI);
+    SetDrag(v, SHUTTLE_CW);
+    v.SetCrossSections(SHUTTLE_CROSS_SECTIONS);
+    v.SetCOG_elev(SHUTTLE_COG_ELEV);
+    const bool gearDown = gear_.status == MechOpen;  // a gear in motion counts as up
+    SetTouchdown(v, gearDown ? GEAR_DOWN_TOUCHDOWN : GEAR_UP_TOUCHDOWN);
+    v.SetLiftCoeffFunc(LiftCoeff);
+    if (v.GetFlightModel() >= 1) {
+        v.SetPitchMomentScale(SHUTTLE_PITCH_MOMENT_SCALE);
+        v.SetBankMomentScale(SHUTTLE_BANK_MOMENT_SCALE);
         if (gearDown) {
-            SetDrag(*this, GearDownDrag());
-            SetCrossSections(Add(SHUTTLE_CROSS_SECTIONS, GEAR_CS_DELTA));
+            SetDrag(v, GearDownDrag());
+            v.SetCrossSections(Add(SHUTTLE_CROSS_SECTIONS, GEAR_CS_DELTA));
         }
     }
-    SetRotDrag(SHUTTLE_ROT_DRAG);
-    SetDock(*this, SHUTTLE_DOCK);
+    v.SetRotDrag(SHUTTLE_ROT_DRAG);
+    SetDock(v, SHUTTLE_DOCK);
     RebuildVisuals(ConfigShuttle);
     config = ConfigShuttle;
 }

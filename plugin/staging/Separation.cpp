@@ -1,11 +1,11 @@
 // The boosters and the tank leave the stack as vessels of their own, placed
 // at once beside it; the stack then takes its next configuration.
-#include "module/ModuleConstants.h"
-#include "module/ShuttleVessel.h"
-#include "module/Vec.h"
+#include "base/ModuleConstants.h"
+#include "base/Vec.h"
 #include "staging/BoosterProfile.h"
 #include "staging/Spawning.h"
 #include "staging/StackConstants.h"
+#include "staging/Staging.h"
 
 #include <algorithm>
 
@@ -20,9 +20,10 @@ constexpr double TANK_PITCH_RATE = -0.02;  // rad/s, about x
 
 }  // namespace
 
-void ShuttleVessel::SeparateBoosters(double t) {
+void Staging::SeparateBoosters(double t) {
+    const VESSEL& v = vessel_;
     VESSELSTATUS vs;
-    GetStatus(vs);
+    v.GetStatus(vs);
     const VECTOR3 velocity = vs.vel;
     BoosterProfile(t, vs.main_level, vs.propellant);  // both boosters leave with what they have left
     // Past the profile's end its last interval falls below 0; a level is a share.
@@ -30,41 +31,42 @@ void ShuttleVessel::SeparateBoosters(double t) {
     vs.propellant = std::clamp(vs.propellant, 0.0, 1.0);
 
     char name[NAME_SIZE];
-    ComposeSpawnName(name, GetName(), "-SRB1");
-    Local2Rel(PAD_SRB1_OFS, vs.pos);
-    vs.vel = PushedVelocity(*this, velocity, SRB1_PUSH);
+    ComposeSpawnName(name, v.GetName(), "-SRB1");
+    v.Local2Rel(PAD_SRB1_OFS, vs.pos);
+    vs.vel = PushedVelocity(v, velocity, SRB1_PUSH);
     vs.angvel.y -= SRB_TUMBLE;
     vs.angvel.x -= SRB_TUMBLE;
-    Create(name, "Corvanta_SRB", vs);
+    v.Create(name, "Corvanta_SRB", vs);
 
     // The second booster starts from the first one's status: x turns the other way.
-    Local2Rel(PAD_SRB2_OFS, vs.pos);
-    vs.vel = PushedVelocity(*this, velocity, SRB2_PUSH);
+    v.Local2Rel(PAD_SRB2_OFS, vs.pos);
+    vs.vel = PushedVelocity(v, velocity, SRB2_PUSH);
     vs.angvel.x += 2 * SRB_TUMBLE;
     vs.orient.z += PI;
     name[std::strlen(name) - 1] = '2';
-    Create(name, "Corvanta_SRB", vs);
+    v.Create(name, "Corvanta_SRB", vs);
 
     if (thrustMod) *thrustMod = 0;
     SetTankConfig();
-    ShiftCentreOfMass(Sub(PAD_SHUTTLE_OFS, TANKCFG_SHUTTLE_OFS));
+    v.ShiftCentreOfMass(Sub(PAD_SHUTTLE_OFS, TANKCFG_SHUTTLE_OFS));
 }
 
-void ShuttleVessel::SeparateTank() {
+void Staging::SeparateTank() {
+    const VESSEL& v = vessel_;
     VESSELSTATUS vs;
-    GetStatus(vs);
+    v.GetStatus(vs);
     const VECTOR3 velocity = vs.vel;
 
     char name[NAME_SIZE];
-    ComposeSpawnName(name, GetName(), "-Tank");
-    Local2Rel(TANKCFG_TANK_OFS, vs.pos);
+    ComposeSpawnName(name, v.GetName(), "-Tank");
+    v.Local2Rel(TANKCFG_TANK_OFS, vs.pos);
     vs.main_level = vs.next_level = 0;
-    vs.vel = PushedVelocity(*this, velocity, TANK_PUSH);
+    vs.vel = PushedVelocity(v, velocity, TANK_PUSH);
     vs.angvel.x = TANK_PITCH_RATE;
-    Create(name, "Corvanta_Tank", vs);  // keeps the shuttle's propellant level
+    v.Create(name, "Corvanta_Tank", vs);  // keeps the shuttle's propellant level
 
     SetShuttleConfig();
-    ShiftCentreOfMass(TANKCFG_SHUTTLE_OFS);
+    v.ShiftCentreOfMass(TANKCFG_SHUTTLE_OFS);
 }
 
 }  // namespace corvanta

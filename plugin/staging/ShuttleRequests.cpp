@@ -1,7 +1,7 @@
 // The shuttle alone serves the user's separation request (release the
 // payload) and EVA request (send out the crew member), in that order.
-#include "module/ShuttleVessel.h"
 #include "staging/Spawning.h"
+#include "staging/Staging.h"
 
 namespace corvanta {
 namespace {
@@ -13,21 +13,21 @@ void FocusOn(const char* name) {
 
 }  // namespace
 
-void ShuttleVessel::HandleShuttleRequests() {
+void Staging::HandleShuttleRequests() {
     char name[NAME_SIZE];
     if (sepRequest) {
-        if (!satJettisoned) {
+        if (!payload_.jettisoned) {
             ReleasePayload();
-            satJettisoned = true;
+            payload_.jettisoned = true;
             SetShuttleConfig();  // again, now without the payload mesh
         }
         if (focusOnRelease) {
-            ComposeSpawnName(name, GetName(), "-Sat");
+            ComposeSpawnName(name, vessel_.GetName(), "-Sat");
             FocusOn(name);
         }
     }
     if (evaRequest) {
-        ComposeSpawnName(name, GetName(), "-MMU");
+        ComposeSpawnName(name, vessel_.GetName(), "-MMU");
         if (!kapiGetVesselByName(name)) SpawnEvaVessel();  // an existing one is reused
         FocusOn(name);
     }

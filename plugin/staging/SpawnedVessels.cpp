@@ -1,9 +1,9 @@
 // The payload and the EVA vessel: created on the shuttle's own state vector,
 // then placed beside it by the first step more than PLACEMENT_DELAY later.
 // Each shuttle keeps its own spawn state, so it places only what it spawned.
-#include "module/ShuttleVessel.h"
 #include "staging/Spawning.h"
 #include "staging/StackConstants.h"
+#include "staging/Staging.h"
 
 namespace corvanta {
 namespace {
@@ -28,23 +28,23 @@ void PlaceBeside(const VESSEL& shuttle, VESSELHANDLE vessel, const VECTOR3& loca
 
 }  // namespace
 
-void ShuttleVessel::ReleasePayload() {
+void Staging::ReleasePayload() {
     VESSELSTATUS vs;
-    GetStatus(vs);
+    vessel_.GetStatus(vs);
     char name[NAME_SIZE];
-    ComposeSpawnName(name, GetName(), "-Sat");
-    spawn.releasedPayload = Create(name, satClass, vs);
+    ComposeSpawnName(name, vessel_.GetName(), "-Sat");
+    spawn.releasedPayload = vessel_.Create(name, payload_.className, vs);
     spawn.lastSpawnTime = kapiGetSimTime();
     spawn.payloadPending = true;
     SetShuttleConfig();
 }
 
-void ShuttleVessel::SpawnEvaVessel() {
+void Staging::SpawnEvaVessel() {
     VESSELSTATUS vs;
-    GetStatus(vs);
+    vessel_.GetStatus(vs);
     char name[NAME_SIZE];
-    ComposeSpawnName(name, GetName(), "-MMU");
-    spawn.evaVessel = Create(name, "Velmora_MMU", vs);
+    ComposeSpawnName(name, vessel_.GetName(), "-MMU");
+    spawn.evaVessel = vessel_.Create(name, "Velmora_MMU", vs);
     spawn.lastSpawnTime = kapiGetSimTime();
     spawn.evaPending = true;
     SetShuttleConfig();
@@ -52,15 +52,16 @@ void ShuttleVessel::SpawnEvaVessel() {
 
 // A vessel the host could not create (null handle) has nothing to place:
 // its placement is skipped and no longer pending.
-void ShuttleVessel::PlaceReleasedPayload(double simt) {
+void Staging::PlaceReleasedPayload(double simt) {
     if (!PlacementDue(spawn.payloadPending, simt, spawn.lastSpawnTime)) return;
-    if (spawn.releasedPayload) PlaceBeside(*this, spawn.releasedPayload, Add(SHUTTLE_OFS, satOffset), PAYLOAD_PUSH);
+    if (spawn.releasedPayload)
+        PlaceBeside(vessel_, spawn.releasedPayload, Add(SHUTTLE_OFS, payload_.offset), PAYLOAD_PUSH);
     spawn.payloadPending = false;
 }
 
-void ShuttleVessel::PlaceEvaVessel(double simt) {
+void Staging::PlaceEvaVessel(double simt) {
     if (!PlacementDue(spawn.evaPending, simt, spawn.lastSpawnTime)) return;
-    if (spawn.evaVessel) PlaceBeside(*this, spawn.evaVessel, Add(SHUTTLE_OFS, SHUTTLE_DOCK.pos), EVA_PUSH);
+    if (spawn.evaVessel) PlaceBeside(vessel_, spawn.evaVessel, Add(SHUTTLE_OFS, SHUTTLE_DOCK.pos), EVA_PUSH);
     spawn.evaPending = false;
 }
 

@@ -2,8 +2,8 @@
 // shuttle's, and a velocity from the shuttle's plus a push in its frame.
 #pragma once
 
-#include "module/ShuttleVessel.h"
-#include "module/Vec.h"
+#include "base/ModuleConstants.h"
+#include "base/Vec.h"
 
 #include <cstddef>
 #include <cstring>

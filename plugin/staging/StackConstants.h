@@ -1,8 +1,9 @@
 // Masses, drag, touchdown points and mesh offsets of the stack (kg, m, m^2).
-// Shared by the configurations, the booster burn, the separations and the gear.
+// Shared by the configurations, their visuals, the booster burn and the separations.
 #pragma once
 
 #include "host/KelvaneApi.h"
+#include "mechanisms/GearGeometry.h"
 
 namespace corvanta {
 
@@ -14,22 +15,10 @@ inline constexpr double TANK_PROPELLANT_MASS = 719115;
 inline constexpr double SRB_PROPELLANT_MASS = 502126;  ///< one full booster
 inline constexpr double SRB_EMPTY_MASS = 87543;        ///< one booster
 
-/// Drag coefficients in the argument order of VESSEL::SetCW.
-struct DragCoefficients {
-    double zPos, zNeg, x, y;
-};
 inline constexpr DragCoefficients SHUTTLE_CW = {0.2, 0.5, 1.5, 1.5};
 inline constexpr VECTOR3 SHUTTLE_CROSS_SECTIONS = {234.8, 389.1, 68.2};
-/// Added to the shuttle's drag and cross sections with the gear fully extended.
-inline constexpr DragCoefficients GEAR_CW_DELTA = {0.1, 0.1, 0.2, 0.2};
-inline constexpr VECTOR3 GEAR_CS_DELTA = {10, 0, 3};
 
-struct TouchdownPoints {
-    VECTOR3 pt1, pt2, pt3;
-};
 inline constexpr TouchdownPoints STACK_TOUCHDOWN = {{0, -10, -53.3}, {-7, 7, -53.3}, {7, 7, -53.3}};
-inline constexpr TouchdownPoints GEAR_DOWN_TOUCHDOWN = {{0, -4, 17}, {-3.96, -5, -4.3}, {3.96, -5, -4.3}};
-inline constexpr TouchdownPoints GEAR_UP_TOUCHDOWN = {{0, -2.5, 14}, {-8, -2.8, -9}, {8, -2.8, -9}};
 
 // Mesh offsets in the vessel frame.
 inline constexpr VECTOR3 PAD_SHUTTLE_OFS = {0, 6.22, -7.795};  ///< pad and boost

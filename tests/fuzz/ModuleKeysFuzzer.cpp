@@ -95,10 +95,10 @@ struct Session {
 
     void SetUp(unsigned arg) {
         switch (arg & 3) {
-            case 0: S().SetPadConfig(); break;
-            case 1: S().EnterBoostConfig(W().simt); break;
-            case 2: S().SetTankConfig(); break;
-            default: S().SetShuttleConfig(); break;
+            case 0: S().staging.SetPadConfig(); break;
+            case 1: S().staging.EnterBoostConfig(W().simt); break;
+            case 2: S().staging.SetTankConfig(); break;
+            default: S().staging.SetShuttleConfig(); break;
         }
     }
 
@@ -131,21 +131,21 @@ struct Session {
 
     void Check() {
         const corvanta::ShuttleVessel& s = S();
-        const int motions = int{s.doorMoving} + int{s.gearMoving} + int{s.armMoving};
+        const int motions = int{s.door.moving} + int{s.gear.moving} + int{s.arm.moving};
         const int count = host.Host().animationCount;
         if (count < 0 || count != motions) {
             std::fprintf(stderr, "animation count %d, motions under way %d (door %d gear %d arm %d)\n", count,
-                         motions, s.doorMoving, s.gearMoving, s.armMoving);
+                         motions, s.door.moving, s.gear.moving, s.arm.moving);
             std::abort();
         }
-        if (!(s.doorProc >= 0 && s.doorProc <= 1)) Fail("door position outside 0..1");
-        if (!(s.gearProc >= 0 && s.gearProc <= 1)) Fail("gear position outside 0..1");
+        if (!(s.door.proc >= 0 && s.door.proc <= 1)) Fail("door position outside 0..1");
+        if (!(s.gear.proc >= 0 && s.gear.proc <= 1)) Fail("gear position outside 0..1");
     }
 
     [[noreturn]] void Fail(const char* what) {
         const corvanta::ShuttleVessel& s = S();
-        std::fprintf(stderr, "%s: door %d %.17g, gear %d %.17g, config %d\n", what, s.doorStatus, s.doorProc,
-                     s.gearStatus, s.gearProc, s.config);
+        std::fprintf(stderr, "%s: door %d %.17g, gear %d %.17g, config %d\n", what, s.door.status, s.door.proc,
+                     s.gear.status, s.gear.proc, s.staging.config);
         std::abort();
     }
 };

@@ -122,9 +122,9 @@ TEST_F(HostileLines, NonFiniteNumbersAreRefusedAndNeverReachTheHost) {
              Run(s, 120);  // 0.25 rad at 0.05 rad/s: 5 s
          },
          [&](const ShuttleVessel& s) {
-             EXPECT_FALSE(s.armStowing);
-             EXPECT_FALSE(s.armMoving);
-             EXPECT_EQ(s.armAngle[3], 0);
+             EXPECT_FALSE(s.arm.stowing);
+             EXPECT_FALSE(s.arm.moving);
+             EXPECT_EQ(s.arm.angle[3], 0);
              EXPECT_EQ(Host(s).animationCount, 0);
          }},
         {"an infinite elbow", {"CONFIGURATION 3", "ARM_EL_P inf"},
@@ -133,7 +133,7 @@ TEST_F(HostileLines, NonFiniteNumbersAreRefusedAndNeverReachTheHost) {
              Run(s, 50);
          },
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.armAngle[2], 0);
+             EXPECT_EQ(s.arm.angle[2], 0);
              EXPECT_FALSE(Transforms().empty());
          }},
         {"a burn time that is not a number: ignition at the loaded clock's 0",
@@ -145,14 +145,14 @@ TEST_F(HostileLines, NonFiniteNumbersAreRefusedAndNeverReachTheHost) {
              Run(s, 118);  // to 128 s
          },
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.config, corvanta::ConfigTank) << "the boosters left by themselves after 127 s";
+             EXPECT_EQ(s.staging.config, corvanta::ConfigTank) << "the boosters left by themselves after 127 s";
              EXPECT_NE(world.FindByName("Kite-SRB1"), nullptr);
          }},
         {"a door position that is not a number", {"CONFIGURATION 3", "CARGODOOR 3 nan"},
          [&](ShuttleVessel& s) { Run(s, 5); },
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
-             EXPECT_NEAR(s.doorProc, 5 * 0.1 * 0.016, 1e-15) << "opens from the position it held";
+             EXPECT_EQ(s.door.status, corvanta::MechOpening);
+             EXPECT_NEAR(s.door.proc, 5 * 0.1 * 0.016, 1e-15) << "opens from the position it held";
          }},
     };
     for (const auto& c : cases) {
@@ -185,15 +185,15 @@ TEST_F(HostileLines, ARefusedNumberKeepsWhatItsTargetHeld) {
                  "ARM_WR_Y " + bad,        "ARM_WR_R 7",               "ARM_WR_R " + bad,
                  "CARGODOOR 1 0.25",       "CARGODOOR 3 " + bad,       "GEAR 1 0.75",
                  "GEAR 2 " + bad,          "SAT_GRAPPLE 1 2 3",        "SAT_GRAPPLE 4 " + bad + " 6"});
-        EXPECT_EQ(s.srbIgnitionTime, -12);
-        EXPECT_EQ(s.satOffset, (VECTOR3{1, 2, -3}));
+        EXPECT_EQ(s.staging.srbIgnitionTime, -12);
+        EXPECT_EQ(s.payload.offset, (VECTOR3{1, 2, -3}));
         const double angles[6] = {0.5, -1, -2, 0.25, -0.75, 7};
-        for (int j = 0; j < 6; ++j) EXPECT_EQ(s.armAngle[j], angles[j]) << j;
-        EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
-        EXPECT_EQ(s.doorProc, 0.25);
-        EXPECT_EQ(s.gearStatus, corvanta::MechClosing);
-        EXPECT_EQ(s.gearProc, 0.75);
-        EXPECT_EQ(s.grapplePos, (VECTOR3{4 + 1, 2 + 2, 3 - 3})) << "x read, y refused, z not read";
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(s.arm.angle[j], angles[j]) << j;
+        EXPECT_EQ(s.door.status, corvanta::MechOpening);
+        EXPECT_EQ(s.door.proc, 0.25);
+        EXPECT_EQ(s.gear.status, corvanta::MechClosing);
+        EXPECT_EQ(s.gear.proc, 0.75);
+        EXPECT_EQ(s.payload.grapplePos, (VECTOR3{4 + 1, 2 + 2, 3 - 3})) << "x read, y refused, z not read";
     }
 }
 
@@ -203,8 +203,8 @@ TEST_F(HostileLines, DoorAndGearPositionsAreClampedIntoZeroToOne) {
     world.simdt = 0.1;
     auto& open = NewShuttle();
     Load(open, {"CONFIGURATION 3", "CARGODOOR 1 5", "GEAR 1 1e300"});
-    EXPECT_EQ(open.doorProc, 1);
-    EXPECT_EQ(open.gearProc, 1);
+    EXPECT_EQ(open.door.proc, 1);
+    EXPECT_EQ(open.gear.proc, 1);
     ClearCalls();
     NewVisual(open);
     bool leftDoor = false;
@@ -219,12 +219,12 @@ TEST_F(HostileLines, DoorAndGearPositionsAreClampedIntoZeroToOne) {
 
     auto& below = NewShuttle("Kite2");
     Load(below, {"CONFIGURATION 3", "CARGODOOR -7 -0.5", "GEAR 3 -2"});
-    EXPECT_EQ(below.doorProc, 0);
-    EXPECT_EQ(below.gearProc, 0);
+    EXPECT_EQ(below.door.proc, 0);
+    EXPECT_EQ(below.gear.proc, 0);
     Press(below, {KEY_K});
     Run(below, 1);
-    EXPECT_NEAR(below.doorProc, 0.1 * 0.016, 1e-17) << "opens from closed";
-    EXPECT_NEAR(below.gearProc, 0.1 * 0.3, 1e-17) << "extends from retracted";
+    EXPECT_NEAR(below.door.proc, 0.1 * 0.016, 1e-17) << "opens from closed";
+    EXPECT_NEAR(below.gear.proc, 0.1 * 0.3, 1e-17) << "extends from retracted";
     const auto lines = Save(below);
     EXPECT_EQ(lines[1], "CARGODOOR 3 0.0016");
     EXPECT_EQ(lines[2], "GEAR 3 0.0300");
@@ -237,7 +237,7 @@ TEST_F(HostileLines, PayloadMeshGroupsAboveOneThousandAreRefused) {
     for (const auto& [text, groups] : cases) {
         auto& s = NewShuttle();
         Load(s, {"SAT_NMESH 7", std::string("SAT_NMESH ") + text});
-        EXPECT_EQ(s.satMeshGroups, groups) << text;
+        EXPECT_EQ(s.payload.meshGroups, groups) << text;
         EXPECT_EQ(Save(s).back().rfind("SAT_GRAPPLED", 0), 0u);
     }
 
@@ -272,9 +272,9 @@ TEST_F(HostileLines, AStowMotionThatCannotMoveAJointEndsItAtZero) {
         NewVisual(s);
         Press(s, {KEY_9});
         Run(s, 10);
-        EXPECT_FALSE(s.armStowing);
-        EXPECT_FALSE(s.armMoving);
-        for (double a : s.armAngle) EXPECT_EQ(a, 0);
+        EXPECT_FALSE(s.arm.stowing);
+        EXPECT_FALSE(s.arm.moving);
+        for (double a : s.arm.angle) EXPECT_EQ(a, 0);
     }
 
     auto& s = NewShuttle("Kite2");
@@ -283,14 +283,14 @@ TEST_F(HostileLines, AStowMotionThatCannotMoveAJointEndsItAtZero) {
     Press(s, {KEY_9});
     Run(s, 3);
     EXPECT_EQ(Press(s, {KEY_1}), 1);
-    EXPECT_TRUE(s.armMoving) << "the shoulder moves by one step";
+    EXPECT_TRUE(s.arm.moving) << "the shoulder moves by one step";
     Run(s, 60);  // 10 degrees at 0.05 rad/s: 3.5 s
-    EXPECT_NEAR(s.armAngle[0], 10 * RAD, 1e-6);
+    EXPECT_NEAR(s.arm.angle[0], 10 * RAD, 1e-6);
     Press(s, {KEY_9});
     Run(s, 100);
-    EXPECT_FALSE(s.armStowing);
-    EXPECT_EQ(s.armAngle[0], 0);
-    EXPECT_EQ(s.armAngle[5], 0);
+    EXPECT_FALSE(s.arm.stowing);
+    EXPECT_EQ(s.arm.angle[0], 0);
+    EXPECT_EQ(s.arm.angle[5], 0);
 }
 
 // Separated past the end of the burn table, the boosters once left with
@@ -332,7 +332,7 @@ TEST_F(HostileLines, ASecondLoadStartsTheGearDragAsAFreshShuttle) {
     auto extendFrom = [&](ShuttleVessel& s) {
         Load(s, {"CONFIGURATION 3", "GEAR 3 0.5"});
         Run(s, 30);  // 0.5 at 0.3 per second: under 2 s
-        EXPECT_EQ(s.gearStatus, corvanta::MechOpen);
+        EXPECT_EQ(s.gear.status, corvanta::MechOpen);
         const KvObject& h = Host(s);
         // The shuttle's (234.8, 389.1, 68.2) and 0.2, 0.5, 1.5, 1.5 with the gear's increments.
         EXPECT_NEAR(h.crossSections.x, 234.8 + 10, 1e-9);
@@ -353,7 +353,7 @@ TEST_F(HostileLines, ASecondLoadStartsTheGearDragAsAFreshShuttle) {
     Load(s, {"CONFIGURATION 3"});
     Press(s, {KEY_G});
     Run(s, 40);
-    ASSERT_EQ(s.gearStatus, corvanta::MechOpen);
+    ASSERT_EQ(s.gear.status, corvanta::MechOpen);
     extendFrom(s);
 }
 

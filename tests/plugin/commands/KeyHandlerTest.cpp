@@ -1,5 +1,5 @@
 // The keyboard commands through kvcConsumeKey, with the host's delayed-key test.
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 #include "staging/StackConstants.h"
 #include "support/Figures.h"
 #include "support/StandinFixture.h"
@@ -40,20 +40,20 @@ protected:
 
     ShuttleVessel& Shuttle(corvanta::StackConfig config = corvanta::ConfigShuttle) {
         auto& s = NewShuttle();
-        s.config = config;
+        s.staging.config = config;
         return s;
     }
 };
 
-TEST_F(Keys, NoKeyStateIsNotConsumed) { EXPECT_EQ(Shuttle().ConsumeKey(nullptr), 0); }
+TEST_F(Keys, NoKeyStateIsNotConsumed) { EXPECT_EQ(Shuttle().commands.ConsumeKey(nullptr), 0); }
 
 TEST_F(Keys, ControlWithoutShiftIsNotConsumed) {
     for (int control : {LCONTROL, RCONTROL}) {
         auto& s = Shuttle();
         EXPECT_EQ(Press(s, {control, KEY_G}), 0);
         EXPECT_EQ(Press(s, {control, KEY_J}), 0);
-        EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
-        EXPECT_FALSE(s.sepRequest);
+        EXPECT_EQ(s.gear.status, corvanta::MechClosed);
+        EXPECT_FALSE(s.staging.sepRequest);
         EXPECT_TRUE(Calls().empty()) << RecordText();
     }
 }
@@ -61,35 +61,35 @@ TEST_F(Keys, ControlWithoutShiftIsNotConsumed) {
 TEST_F(Keys, ShiftWinsOverControl) {
     for (int shift : {LSHIFT, RSHIFT}) {
         auto& s = Shuttle();
-        s.focusOnRelease = true;
+        s.staging.focusOnRelease = true;
         EXPECT_EQ(Press(s, {shift, RCONTROL, KEY_J}), 1);
-        EXPECT_TRUE(s.sepRequest);
-        EXPECT_FALSE(s.focusOnRelease);
+        EXPECT_TRUE(s.staging.sepRequest);
+        EXPECT_FALSE(s.staging.focusOnRelease);
     }
 }
 
 TEST_F(Keys, SeparationKeyChoosesTheFocusOnEveryEvent) {
     auto& s = Shuttle();
     EXPECT_EQ(Press(s, {KEY_J}), 1);
-    EXPECT_TRUE(s.sepRequest);
-    EXPECT_TRUE(s.focusOnRelease);
+    EXPECT_TRUE(s.staging.sepRequest);
+    EXPECT_TRUE(s.staging.focusOnRelease);
 
     world.refuseDelayedKeys = true;
     auto& refused = Shuttle();
     EXPECT_EQ(Press(refused, {KEY_J}), 1);
-    EXPECT_FALSE(refused.sepRequest);
-    EXPECT_TRUE(refused.focusOnRelease);
+    EXPECT_FALSE(refused.staging.sepRequest);
+    EXPECT_TRUE(refused.staging.focusOnRelease);
     EXPECT_EQ(Press(refused, {LSHIFT, KEY_J}), 1);
-    EXPECT_FALSE(refused.sepRequest);
-    EXPECT_FALSE(refused.focusOnRelease);
+    EXPECT_FALSE(refused.staging.sepRequest);
+    EXPECT_FALSE(refused.staging.focusOnRelease);
 }
 
 TEST_F(Keys, TheFirstRowDownIsTheOnlyCommand) {
     auto& s = Shuttle();
     EXPECT_EQ(Press(s, {KEY_J, KEY_G}), 1);
-    EXPECT_EQ(s.gearStatus, corvanta::MechOpening);
-    EXPECT_FALSE(s.sepRequest);
-    EXPECT_FALSE(s.focusOnRelease);
+    EXPECT_EQ(s.gear.status, corvanta::MechOpening);
+    EXPECT_FALSE(s.staging.sepRequest);
+    EXPECT_FALSE(s.staging.focusOnRelease);
     EXPECT_EQ(DelayedKeys(), (std::vector<std::pair<long long, double>>{{KEY_G, 1}}));
 }
 
@@ -126,15 +126,16 @@ TEST_F(Keys, EveryRowAsksTheDelayedKeyTestWithItsInterval) {
         for (const Row& r : rows) {
             world.refuseDelayedKeys = refuse;
             auto& s = Shuttle();
-            s.armAngle[0] = 1;  // keeps the platform toggle from rebuilding
+            s.arm.angle[0] = 1;  // keeps the platform toggle from rebuilding
             EXPECT_EQ(r.shift ? Press(s, {RSHIFT, r.code}) : Press(s, {r.code}), 1) << r.code;
             EXPECT_EQ(DelayedKeys(), (std::vector<std::pair<long long, double>>{{r.code, r.interval}}))
                 << "code " << r.code << (r.shift ? " shifted" : "");
             if (refuse) {
-                EXPECT_FALSE(s.sepRequest || s.evaRequest || s.satGrappled || s.armStowing || s.armMoving);
-                EXPECT_EQ(s.armStep, 10 * RAD);
-                EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
-                EXPECT_EQ(s.doorStatus, corvanta::MechClosed);
+                EXPECT_FALSE(s.staging.sepRequest || s.staging.evaRequest || s.payload.grappled || s.arm.stowing ||
+                             s.arm.moving);
+                EXPECT_EQ(s.arm.step, 10 * RAD);
+                EXPECT_EQ(s.gear.status, corvanta::MechClosed);
+                EXPECT_EQ(s.door.status, corvanta::MechClosed);
             }
         }
     }
@@ -143,43 +144,43 @@ TEST_F(Keys, EveryRowAsksTheDelayedKeyTestWithItsInterval) {
 TEST_F(Keys, PlainRowsSetTheirRequestsAndToggles) {
     auto& s = Shuttle();
     EXPECT_EQ(Press(s, {KEY_8}), 1);
-    EXPECT_TRUE(s.satGrappled);
+    EXPECT_TRUE(s.payload.grappled);
     EXPECT_EQ(Press(s, {KEY_8}), 1);
-    EXPECT_FALSE(s.satGrappled);
+    EXPECT_FALSE(s.payload.grappled);
     EXPECT_EQ(Press(s, {KEY_9}), 1);
-    EXPECT_TRUE(s.armStowing);
+    EXPECT_TRUE(s.arm.stowing);
     EXPECT_EQ(Press(s, {KEY_E}), 1);
-    EXPECT_TRUE(s.evaRequest);
-    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_TRUE(s.staging.evaRequest);
+    EXPECT_FALSE(s.arm.evaPlatform);
     EXPECT_EQ(Press(s, {KEY_K}), 1);
-    EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
+    EXPECT_EQ(s.door.status, corvanta::MechOpening);
 }
 
 TEST_F(Keys, JointKeysMoveUpPlainAndDownShifted) {
     auto& s = Shuttle();
     EXPECT_EQ(Press(s, {KEY_1}), 1);  // shoulder pitch up by 10 degrees
-    EXPECT_EQ(s.armJoint, 0);
-    EXPECT_EQ(s.armTarget, 10 * RAD);
-    EXPECT_TRUE(s.armMoving);
+    EXPECT_EQ(s.arm.joint, 0);
+    EXPECT_EQ(s.arm.target, 10 * RAD);
+    EXPECT_TRUE(s.arm.moving);
     EXPECT_EQ(Press(s, {LSHIFT, KEY_3}), 1);  // refused while a joint moves
-    EXPECT_EQ(s.armJoint, 0);
+    EXPECT_EQ(s.arm.joint, 0);
 
     auto& elbow = Shuttle();
     EXPECT_EQ(Press(elbow, {KEY_3}), 1);  // 10 degrees up would pass the elbow's 2
-    EXPECT_FALSE(elbow.armMoving);
+    EXPECT_FALSE(elbow.arm.moving);
     EXPECT_EQ(Press(elbow, {RSHIFT, KEY_3}), 1);
-    EXPECT_EQ(elbow.armJoint, 2);
-    EXPECT_EQ(elbow.armTarget, -10 * RAD);
-    EXPECT_TRUE(elbow.armMoving);
+    EXPECT_EQ(elbow.arm.joint, 2);
+    EXPECT_EQ(elbow.arm.target, -10 * RAD);
+    EXPECT_TRUE(elbow.arm.moving);
 
     // Down by 10 degrees from 0: every joint but the shoulder's pitch (lower limit -2).
     for (int k = 0; k < 6; ++k) {
-        auto& arm = Shuttle();
-        arm.armJoint = -1;
-        EXPECT_EQ(Press(arm, {LSHIFT, KEY_1 + k}), 1);
-        EXPECT_EQ(arm.armMoving, k != 0) << k;
-        EXPECT_EQ(arm.armJoint, k != 0 ? k : -1);
-        EXPECT_EQ(arm.armTarget, k != 0 ? -10 * RAD : 0);
+        auto& down = Shuttle();
+        down.arm.joint = -1;
+        EXPECT_EQ(Press(down, {LSHIFT, KEY_1 + k}), 1);
+        EXPECT_EQ(down.arm.moving, k != 0) << k;
+        EXPECT_EQ(down.arm.joint, k != 0 ? k : -1);
+        EXPECT_EQ(down.arm.target, k != 0 ? -10 * RAD : 0);
     }
 }
 
@@ -195,15 +196,15 @@ TEST_F(Keys, EveryJointKeyMovesItsOwnJointInItsOwnDirection) {
             Press(s, {KEY_0});  // 10 -> 1 degree steps
             const double sense = shift ? -1 : +1;
             EXPECT_EQ(shift ? Press(s, {shift, key.code}) : Press(s, {key.code}), 1);
-            ASSERT_TRUE(s.armMoving);
-            EXPECT_EQ(s.armJoint, key.joint);
-            EXPECT_EQ(s.armTarget, sense * figures::RAD);
-            for (int i = 0; i < 100 && s.armMoving; ++i, world.simt += world.simdt) {
+            ASSERT_TRUE(s.arm.moving);
+            EXPECT_EQ(s.arm.joint, key.joint);
+            EXPECT_EQ(s.arm.target, sense * figures::RAD);
+            for (int i = 0; i < 100 && s.arm.moving; ++i, world.simt += world.simdt) {
                 kvcTimestep(&s, world.simt);
                 kvcAnimate(&s, world.simt);
             }
             for (int j = 0; j < 6; ++j)
-                EXPECT_NEAR(s.armAngle[j], j == key.joint ? sense * figures::RAD : 0, 1e-7) << "joint " << j;
+                EXPECT_NEAR(s.arm.angle[j], j == key.joint ? sense * figures::RAD : 0, 1e-7) << "joint " << j;
         }
     }
 }
@@ -213,7 +214,7 @@ TEST_F(Keys, StepKeyCyclesTenOneAndATenthOfADegree) {
     const double expected[] = {RAD, 0.1 * RAD, 10 * RAD};
     for (double step : expected) {
         EXPECT_EQ(Press(s, {KEY_0}), 1);
-        EXPECT_EQ(s.armStep, step);
+        EXPECT_EQ(s.arm.step, step);
     }
 }
 
@@ -221,16 +222,16 @@ TEST_F(Keys, GearKeyActsOnlyOnTheShuttleAlone) {
     for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank}) {
         auto& s = Shuttle(config);
         EXPECT_EQ(Press(s, {KEY_G}), 1);
-        EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
-        EXPECT_FALSE(s.gearMoving);
+        EXPECT_EQ(s.gear.status, corvanta::MechClosed);
+        EXPECT_FALSE(s.gear.moving);
         EXPECT_TRUE(CallsOf("RegisterAnimation").empty()) << RecordText();
         EXPECT_EQ(Press(s, {KEY_K}), 1);  // the doors work in every configuration
-        EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
+        EXPECT_EQ(s.door.status, corvanta::MechOpening);
     }
     auto& s = Shuttle();
     EXPECT_EQ(Press(s, {KEY_G}), 1);
-    EXPECT_EQ(s.gearStatus, corvanta::MechOpening);
-    EXPECT_TRUE(s.gearMoving);
+    EXPECT_EQ(s.gear.status, corvanta::MechOpening);
+    EXPECT_TRUE(s.gear.moving);
 }
 
 // ---------------------------------------------------------------- the EVA platform
@@ -254,10 +255,10 @@ protected:
     }
     static void SetUp(ShuttleVessel& s, corvanta::StackConfig config) {
         switch (config) {
-            case corvanta::ConfigPad: s.SetPadConfig(); break;
-            case corvanta::ConfigBoost: s.EnterBoostConfig(-10); break;
-            case corvanta::ConfigTank: s.SetTankConfig(); break;
-            default: s.SetShuttleConfig(); break;
+            case corvanta::ConfigPad: s.staging.SetPadConfig(); break;
+            case corvanta::ConfigBoost: s.staging.EnterBoostConfig(-10); break;
+            case corvanta::ConfigTank: s.staging.SetTankConfig(); break;
+            default: s.staging.SetShuttleConfig(); break;
         }
     }
     static void ExpectSame(const Visuals& a, const Visuals& b) {
@@ -274,10 +275,10 @@ protected:
 
 TEST_F(Platform, StowedArmTogglesThePlatformAndRebuildsTheShuttleAlone) {
     auto& s = Shuttle();
-    s.SetShuttleConfig();
+    s.staging.SetShuttleConfig();
     ClearCalls();
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-    EXPECT_TRUE(s.evaPlatform);
+    EXPECT_TRUE(s.arm.evaPlatform);
     const auto ops = Ops();
     ASSERT_GE(ops.size(), 4u) << RecordText();
     EXPECT_EQ((std::vector<std::string>(ops.begin(), ops.begin() + 4)),
@@ -290,7 +291,7 @@ TEST_F(Platform, StowedArmTogglesThePlatformAndRebuildsTheShuttleAlone) {
     EXPECT_EQ(v.thrusters, 27u);
 
     EXPECT_EQ(Press(s, {RSHIFT, KEY_E}), 1);
-    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_FALSE(s.arm.evaPlatform);
     EXPECT_EQ(Of(s).meshes, (std::vector<std::string>{"Corvanta", "sts_sat"}));
 }
 
@@ -298,14 +299,14 @@ TEST_F(Platform, StowedArmTogglesThePlatformAndRebuildsTheShuttleAlone) {
 // platform alone.
 TEST_F(Platform, AfterTheReleaseTheRebuildAddsNoPayloadMesh) {
     auto& s = Shuttle();
-    s.SetShuttleConfig();
+    s.staging.SetShuttleConfig();
     EXPECT_EQ(Press(s, {KEY_J}), 1);
     kvcTimestep(&s, world.simt);
-    ASSERT_TRUE(s.satJettisoned) << RecordText();
+    ASSERT_TRUE(s.payload.jettisoned) << RecordText();
     ASSERT_EQ(Of(s).meshes, std::vector<std::string>{"Corvanta"});
 
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-    ASSERT_TRUE(s.evaPlatform);
+    ASSERT_TRUE(s.arm.evaPlatform);
     const Visuals v = Of(s);
     EXPECT_EQ(v.meshes, (std::vector<std::string>{"Corvanta", "shuttle_eva_plat"}));
     EXPECT_EQ(v.meshOfs, (std::vector<VECTOR3>{{0, 0, 0}, figures::EVA_PLATFORM_OFS}));
@@ -331,9 +332,9 @@ TEST_F(Platform, ToggleOnlyWithJointAnglesThatSumToExactlyZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto& s = Shuttle();
-        for (int j = 0; j < 6; ++j) s.armAngle[j] = c.angles[j];
+        for (int j = 0; j < 6; ++j) s.arm.angle[j] = c.angles[j];
         EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-        EXPECT_EQ(s.evaPlatform, c.toggles);
+        EXPECT_EQ(s.arm.evaPlatform, c.toggles);
         EXPECT_EQ(CallsOf("ClearMeshes").size(), c.toggles ? 1u : 0u);
     }
 }
@@ -350,7 +351,7 @@ TEST_F(Platform, TheToggleActsOnTheShuttleAloneOnly) {
         const Visuals before = Of(s);
         ClearCalls();
         EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-        EXPECT_FALSE(s.evaPlatform);
+        EXPECT_FALSE(s.arm.evaPlatform);
         EXPECT_EQ(Ops(), (std::vector<std::string>{"kapiAcceptDelayedKey"})) << RecordText();
         ExpectSame(Of(s), before);
         EXPECT_EQ(std::count(before.meshes.begin(), before.meshes.end(), "shuttle_eva_plat"), 0);
@@ -359,9 +360,9 @@ TEST_F(Platform, TheToggleActsOnTheShuttleAloneOnly) {
     auto& toggled = Shuttle();
     SetUp(toggled, corvanta::ConfigShuttle);
     EXPECT_EQ(Press(toggled, {LSHIFT, KEY_E}), 1);
-    ASSERT_TRUE(toggled.evaPlatform);
+    ASSERT_TRUE(toggled.arm.evaPlatform);
     auto& built = Shuttle();
-    built.evaPlatform = true;
+    built.arm.evaPlatform = true;
     SetUp(built, corvanta::ConfigShuttle);
     ExpectSame(Of(toggled), Of(built));
     const Visuals v = Of(toggled);
@@ -375,13 +376,13 @@ TEST_F(Platform, TheToggleActsOnTheShuttleAloneOnly) {
 TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughAToggle) {
     auto& s = Shuttle();
     world.simt = 0;
-    s.EnterBoostConfig(0);
+    s.staging.EnterBoostConfig(0);
     world.simt = 20;
     kvcTimestep(&s, world.simt);
     auto scales = [&] {
         std::vector<double> out;
         for (int i = 0; i < 2; ++i)
-            if (const auto* e = Host(s).FindExhaust(s.srbExhaust[i])) out.push_back(e->lscale);
+            if (const auto* e = Host(s).FindExhaust(s.staging.srbExhaust[i])) out.push_back(e->lscale);
         return out;
     };
     const auto burning = scales();
@@ -390,13 +391,13 @@ TEST_F(Platform, BurningBoostersKeepTheirPlumesThroughAToggle) {
 
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
     EXPECT_EQ(scales(), burning);
-    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_FALSE(s.arm.evaPlatform);
 }
 
 TEST_F(Platform, AnUnknownConfigurationNeitherTogglesNorBuilds) {
     auto& s = Shuttle(static_cast<corvanta::StackConfig>(9));
     EXPECT_EQ(Press(s, {LSHIFT, KEY_E}), 1);
-    EXPECT_FALSE(s.evaPlatform);
+    EXPECT_FALSE(s.arm.evaPlatform);
     EXPECT_EQ(Ops(), (std::vector<std::string>{"kapiAcceptDelayedKey"})) << RecordText();
 }
 

@@ -2,7 +2,7 @@
 // configuration, under the "C" locale and under one with a decimal comma.
 #include "ScenarioFixture.h"
 
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -21,23 +21,23 @@ protected:
         auto& s = NewShuttle("Kite" + std::to_string(count++));
         std::uniform_real_distribution<double> unit(0, 1), metres(-20, 20), time(0, 500);
         std::uniform_int_distribution<int> mech(0, 3), coin(0, 1);
-        s.config = config;
+        s.staging.config = config;
         world.simt = time(rng);
-        s.srbIgnitionTime = world.simt - time(rng) * 0.25;
-        s.doorStatus = static_cast<corvanta::MechStatus>(mech(rng));
-        s.doorProc = unit(rng);
-        s.gearStatus = static_cast<corvanta::MechStatus>(mech(rng));
-        s.gearProc = unit(rng);
-        s.satOffset = {metres(rng), metres(rng), metres(rng)};
-        s.grapplePos = {metres(rng), metres(rng), metres(rng)};
+        s.staging.srbIgnitionTime = world.simt - time(rng) * 0.25;
+        s.door.status = static_cast<corvanta::MechStatus>(mech(rng));
+        s.door.proc = unit(rng);
+        s.gear.status = static_cast<corvanta::MechStatus>(mech(rng));
+        s.gear.proc = unit(rng);
+        s.payload.offset = {metres(rng), metres(rng), metres(rng)};
+        s.payload.grapplePos = {metres(rng), metres(rng), metres(rng)};
         const double limits[6][2] = {{-2, 145}, {-180, 180}, {-160, 2}, {-120, 120}, {-120, 120}, {-447, 447}};
         for (int j = 0; j < 6; ++j)
-            s.armAngle[j] = std::uniform_real_distribution<double>(limits[j][0], limits[j][1])(rng) * corvanta::RAD;
-        s.satJettisoned = coin(rng);
-        s.satGrappled = coin(rng);
-        RandomName(s.satClass);
-        RandomName(s.satMesh);
-        s.satMeshGroups = std::uniform_int_distribution<int>(-1000, 1000)(rng);
+            s.arm.angle[j] = std::uniform_real_distribution<double>(limits[j][0], limits[j][1])(rng) * corvanta::RAD;
+        s.payload.jettisoned = coin(rng);
+        s.payload.grappled = coin(rng);
+        RandomName(s.payload.className);
+        RandomName(s.payload.mesh);
+        s.payload.meshGroups = std::uniform_int_distribution<int>(-1000, 1000)(rng);
         return s;
     }
 
@@ -63,25 +63,25 @@ protected:
     }
 
     static void ExpectRestored(const ShuttleVessel& a, double savedAt, const ShuttleVessel& b) {
-        EXPECT_EQ(b.config, a.config);
-        if (a.config == corvanta::ConfigBoost) {
-            EXPECT_EQ(b.srbIgnitionTime, -(savedAt - a.srbIgnitionTime));
+        EXPECT_EQ(b.staging.config, a.staging.config);
+        if (a.staging.config == corvanta::ConfigBoost) {
+            EXPECT_EQ(b.staging.srbIgnitionTime, -(savedAt - a.staging.srbIgnitionTime));
         }
-        EXPECT_EQ(b.doorStatus, a.doorStatus);
-        EXPECT_EQ(b.gearStatus, a.gearStatus);
-        EXPECT_NEAR(b.doorProc, a.doorProc, 0.00005 + 1e-15);
-        EXPECT_NEAR(b.gearProc, a.gearProc, 0.00005 + 1e-15);
-        for (int j = 0; j < 6; ++j) EXPECT_EQ(b.armAngle[j], a.armAngle[j]) << j;
-        EXPECT_EQ(b.satJettisoned, a.satJettisoned);
-        EXPECT_EQ(b.satGrappled, a.satGrappled);
-        EXPECT_STREQ(b.satClass, a.satClass);
-        EXPECT_STREQ(b.satMesh, a.satMesh);
-        EXPECT_EQ(b.satOffset, a.satOffset);
-        EXPECT_EQ(b.satMeshGroups, a.satMeshGroups);
+        EXPECT_EQ(b.door.status, a.door.status);
+        EXPECT_EQ(b.gear.status, a.gear.status);
+        EXPECT_NEAR(b.door.proc, a.door.proc, 0.00005 + 1e-15);
+        EXPECT_NEAR(b.gear.proc, a.gear.proc, 0.00005 + 1e-15);
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(b.arm.angle[j], a.arm.angle[j]) << j;
+        EXPECT_EQ(b.payload.jettisoned, a.payload.jettisoned);
+        EXPECT_EQ(b.payload.grappled, a.payload.grappled);
+        EXPECT_STREQ(b.payload.className, a.payload.className);
+        EXPECT_STREQ(b.payload.mesh, a.payload.mesh);
+        EXPECT_EQ(b.payload.offset, a.payload.offset);
+        EXPECT_EQ(b.payload.meshGroups, a.payload.meshGroups);
         // Saved relative to the offset and added back: equal up to one rounding.
-        EXPECT_NEAR(b.grapplePos.x, a.grapplePos.x, 1e-14);
-        EXPECT_NEAR(b.grapplePos.y, a.grapplePos.y, 1e-14);
-        EXPECT_NEAR(b.grapplePos.z, a.grapplePos.z, 1e-14);
+        EXPECT_NEAR(b.payload.grapplePos.x, a.payload.grapplePos.x, 1e-14);
+        EXPECT_NEAR(b.payload.grapplePos.y, a.payload.grapplePos.y, 1e-14);
+        EXPECT_NEAR(b.payload.grapplePos.z, a.payload.grapplePos.z, 1e-14);
     }
 
     std::mt19937 rng{7};
@@ -103,10 +103,10 @@ TEST_F(RoundTrip, EveryConfigurationOverManyRandomStates) {
 
 TEST_F(RoundTrip, DoorAndGearTextsAreFourDecimals) {
     auto& s = NewShuttle();
-    s.doorStatus = corvanta::MechOpen;
-    s.doorProc = 1;
-    s.gearStatus = corvanta::MechOpening;
-    s.gearProc = 0.12345678;
+    s.door.status = corvanta::MechOpen;
+    s.door.proc = 1;
+    s.gear.status = corvanta::MechOpening;
+    s.gear.proc = 0.12345678;
     const auto lines = Save(s);
     EXPECT_EQ(lines[1], "CARGODOOR 1 1.0000");
     EXPECT_EQ(lines[2], "GEAR 3 0.1235");
@@ -169,9 +169,9 @@ TEST_F(RoundTrip, ACommaLocaleLoadsAndSavesTheSameLines) {
 
     auto& s = NewShuttle();
     Load(s, {"CONFIGURATION 3", "cargodoor 3 0.25", "GEAR 1 0.5", "ARM_SH_P 1.5e-1"});
-    EXPECT_EQ(s.doorProc, 0.25);
-    EXPECT_EQ(s.gearProc, 0.5);
-    EXPECT_EQ(s.armAngle[0], 0.15);
+    EXPECT_EQ(s.door.proc, 0.25);
+    EXPECT_EQ(s.gear.proc, 0.5);
+    EXPECT_EQ(s.arm.angle[0], 0.15);
     const auto lines = Save(s);
     EXPECT_EQ(lines[1], "CARGODOOR 3 0.2500");
     EXPECT_EQ(lines[2], "GEAR 1 0.5000");

@@ -25,19 +25,19 @@ TEST_F(Scenario, WorkedExampleLoadsTheStatedValuesAndSetsUpTheShuttleAlone) {
     auto& s = NewShuttle();
     Load(s, WORKED_EXAMPLE);
 
-    EXPECT_EQ(s.config, corvanta::ConfigShuttle);
-    EXPECT_EQ(s.doorStatus, corvanta::MechOpen);
-    EXPECT_EQ(s.doorProc, 1);
-    EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
-    EXPECT_EQ(s.gearProc, 0);
-    EXPECT_EQ(s.satOffset, (VECTOR3{0, 0.5, -2}));
-    EXPECT_EQ(s.grapplePos, (VECTOR3{0, 1.5, 1}));
-    EXPECT_FALSE(s.satJettisoned);
-    EXPECT_FALSE(s.satGrappled);
-    for (double a : s.armAngle) EXPECT_EQ(a, 0);
-    EXPECT_STREQ(s.satClass, "sts_sat");
-    EXPECT_STREQ(s.satMesh, "sts_sat");
-    EXPECT_EQ(s.satMeshGroups, 0);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigShuttle);
+    EXPECT_EQ(s.door.status, corvanta::MechOpen);
+    EXPECT_EQ(s.door.proc, 1);
+    EXPECT_EQ(s.gear.status, corvanta::MechClosed);
+    EXPECT_EQ(s.gear.proc, 0);
+    EXPECT_EQ(s.payload.offset, (VECTOR3{0, 0.5, -2}));
+    EXPECT_EQ(s.payload.grapplePos, (VECTOR3{0, 1.5, 1}));
+    EXPECT_FALSE(s.payload.jettisoned);
+    EXPECT_FALSE(s.payload.grappled);
+    for (double a : s.arm.angle) EXPECT_EQ(a, 0);
+    EXPECT_STREQ(s.payload.className, "sts_sat");
+    EXPECT_STREQ(s.payload.mesh, "sts_sat");
+    EXPECT_EQ(s.payload.meshGroups, 0);
 
     EXPECT_TRUE(CallsOf("ParseScenarioLine").empty()) << "every line is the module's";
     EXPECT_EQ(Registrations(), 0);
@@ -77,22 +77,22 @@ TEST_F(Scenario, WorkedExampleSavesBackTheSameLinesAfterTheHostsOwn) {
 // names, and a grapple point at the vessel's origin.
 TEST_F(Scenario, AVesselSavedWithoutALoadWritesItsCreationValues) {
     auto& s = NewShuttle();
-    EXPECT_EQ(s.armStep, 10 * figures::RAD);
+    EXPECT_EQ(s.arm.step, 10 * figures::RAD);
     EXPECT_EQ(Save(s), (std::vector<std::string>{
                            "CONFIGURATION 0", "CARGODOOR 0 0.0000", "GEAR 0 0.0000", "SAT_OFS_X 0", "SAT_OFS_Y 0",
                            "SAT_OFS_Z 0", "ARM_SH_P 0", "ARM_SH_Y 0", "ARM_EL_P 0", "ARM_WR_P 0", "ARM_WR_Y 0",
                            "ARM_WR_R 0", "SAT_JETTISONED 0", "SAT_NAME sts_sat", "SAT_MESH sts_sat", "SAT_NMESH 0",
                            "SAT_GRAPPLE 0 0 0", "SAT_GRAPPLED 0"}));
     // The grapple point is saved relative to the payload offset.
-    s.satOffset = {0.5, -1, 2};
+    s.payload.offset = {0.5, -1, 2};
     const auto lines = Save(s);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SAT_GRAPPLE -0.5 1 -2"), lines.end()) << lines.size();
 }
 
 TEST_F(Scenario, BoostSavesTheTimeSinceIgnitionAndLoadsItAsANegativeIgnitionTime) {
     auto& saved = NewShuttle("Kite");
-    saved.config = corvanta::ConfigBoost;
-    saved.srbIgnitionTime = 40;
+    saved.staging.config = corvanta::ConfigBoost;
+    saved.staging.srbIgnitionTime = 40;
     world.simt = 100;
     const auto lines = Save(saved);
     ASSERT_GE(lines.size(), 3u);
@@ -103,11 +103,11 @@ TEST_F(Scenario, BoostSavesTheTimeSinceIgnitionAndLoadsItAsANegativeIgnitionTime
     world.simt = 0;  // a loaded scenario's clock starts at 0
     auto& loaded = NewShuttle("Kite2");
     Load(loaded, lines);
-    EXPECT_EQ(loaded.config, corvanta::ConfigBoost);
-    EXPECT_EQ(loaded.srbIgnitionTime, -60);
+    EXPECT_EQ(loaded.staging.config, corvanta::ConfigBoost);
+    EXPECT_EQ(loaded.staging.srbIgnitionTime, -60);
     // EnterBoostConfig runs the pad set-up, which fetches the thrust modifier.
     EXPECT_EQ(CallsOf("GetMainThrustModPtr").size(), 1u) << RecordText();
-    EXPECT_NE(loaded.thrustMod, nullptr);
+    EXPECT_NE(loaded.staging.thrustMod, nullptr);
     EXPECT_EQ(Save(loaded), lines);
 }
 
@@ -115,7 +115,7 @@ TEST_F(Scenario, OnlyBoostWritesTheIgnitionTime) {
     for (auto config : {corvanta::ConfigPad, corvanta::ConfigTank, corvanta::ConfigShuttle,
                         static_cast<corvanta::StackConfig>(7)}) {
         auto& s = NewShuttle();
-        s.config = config;
+        s.staging.config = config;
         for (const auto& line : Save(s)) EXPECT_EQ(line.find("SRB_IGNITION_TIME"), std::string::npos) << config;
     }
 }
@@ -131,105 +131,105 @@ TEST_F(Scenario, OddLinesLoadByPrefixFormatAndOrder) {
         {"lower-case door line in motion",
          {"cargodoor 3 0.25"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.doorStatus, corvanta::MechOpening);
-             EXPECT_EQ(s.doorProc, 0.25);
+             EXPECT_EQ(s.door.status, corvanta::MechOpening);
+             EXPECT_EQ(s.door.proc, 0.25);
              EXPECT_EQ(Registrations(), 1);
-             EXPECT_TRUE(s.doorMoving);
+             EXPECT_TRUE(s.door.moving);
          }},
         {"mixed-case configuration key",
          {"Configuration 2"},
-         [&](const ShuttleVessel& s) { EXPECT_EQ(s.config, corvanta::ConfigTank); }},
+         [&](const ShuttleVessel& s) { EXPECT_EQ(s.staging.config, corvanta::ConfigTank); }},
         {"value straight after the key",
          {"GEAR1 0.5"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.gearStatus, corvanta::MechOpen);
-             EXPECT_EQ(s.gearProc, 0.5);
+             EXPECT_EQ(s.gear.status, corvanta::MechOpen);
+             EXPECT_EQ(s.gear.proc, 0.5);
          }},
-        {"grappled", {"SAT_GRAPPLED 1"}, [&](const ShuttleVessel& s) { EXPECT_TRUE(s.satGrappled); }},
+        {"grappled", {"SAT_GRAPPLED 1"}, [&](const ShuttleVessel& s) { EXPECT_TRUE(s.payload.grappled); }},
         {"grapple point without the grappled line",
          {"SAT_OFS_Y 0.5", "SAT_GRAPPLE 0 1 3"},
          [&](const ShuttleVessel& s) {
-             EXPECT_FALSE(s.satGrappled);
-             EXPECT_EQ(s.grapplePos, (VECTOR3{0, 1.5, 3}));
+             EXPECT_FALSE(s.payload.grappled);
+             EXPECT_EQ(s.payload.grapplePos, (VECTOR3{0, 1.5, 3}));
          }},
         {"without a grapple line the point is the offset",
          {"SAT_OFS_X 1.25", "SAT_OFS_Z -3"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.satOffset, (VECTOR3{1.25, 0, -3}));
-             EXPECT_EQ(s.grapplePos, s.satOffset);
+             EXPECT_EQ(s.payload.offset, (VECTOR3{1.25, 0, -3}));
+             EXPECT_EQ(s.payload.grapplePos, s.payload.offset);
          }},
         {"a key twice: the later wins",
          {"SAT_NMESH 4", "SAT_OFS_X 1", "SAT_NMESH 7", "SAT_OFS_X 2", "ARM_WR_Y 0.1", "arm_wr_y -0.2"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.satMeshGroups, 7);
-             EXPECT_EQ(s.satOffset.x, 2);
-             EXPECT_EQ(s.armAngle[4], -0.2);
+             EXPECT_EQ(s.payload.meshGroups, 7);
+             EXPECT_EQ(s.payload.offset.x, 2);
+             EXPECT_EQ(s.arm.angle[4], -0.2);
          }},
         {"values that do not parse leave their targets",
          {"SAT_NMESH 5", "SAT_NMESH x", "ARM_SH_P abc", "CONFIGURATION three", "SAT_NAME", "SAT_MESH   ",
           "SAT_OFS_X 1", "SAT_OFS_X -", "GEAR 1 0.5", "GEAR .", "SAT_GRAPPLED 1", "SAT_GRAPPLED"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.satMeshGroups, 5);
-             EXPECT_EQ(s.armAngle[0], 0);
-             EXPECT_EQ(s.config, corvanta::ConfigPad);
-             EXPECT_STREQ(s.satClass, "sts_sat");
-             EXPECT_STREQ(s.satMesh, "sts_sat");
-             EXPECT_EQ(s.satOffset.x, 1);
-             EXPECT_EQ(s.gearStatus, corvanta::MechOpen);
-             EXPECT_EQ(s.gearProc, 0.5);
-             EXPECT_TRUE(s.satGrappled);
+             EXPECT_EQ(s.payload.meshGroups, 5);
+             EXPECT_EQ(s.arm.angle[0], 0);
+             EXPECT_EQ(s.staging.config, corvanta::ConfigPad);
+             EXPECT_STREQ(s.payload.className, "sts_sat");
+             EXPECT_STREQ(s.payload.mesh, "sts_sat");
+             EXPECT_EQ(s.payload.offset.x, 1);
+             EXPECT_EQ(s.gear.status, corvanta::MechOpen);
+             EXPECT_EQ(s.gear.proc, 0.5);
+             EXPECT_TRUE(s.payload.grappled);
          }},
         {"status and position: the integer alone may parse",
          {"CARGODOOR 3 0.5", "CARGODOOR 1 x", "GEAR 1 0.75", "GEAR 0"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.doorStatus, corvanta::MechOpen);
-             EXPECT_EQ(s.doorProc, 0.5);
-             EXPECT_EQ(s.gearStatus, corvanta::MechClosed);
-             EXPECT_EQ(s.gearProc, 0.75);
+             EXPECT_EQ(s.door.status, corvanta::MechOpen);
+             EXPECT_EQ(s.door.proc, 0.5);
+             EXPECT_EQ(s.gear.status, corvanta::MechClosed);
+             EXPECT_EQ(s.gear.proc, 0.75);
          }},
         {"a status without its blank: the position follows the integer", {"CARGODOOR 1.5"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.doorStatus, corvanta::MechOpen);
-             EXPECT_EQ(s.doorProc, 0.5);
+             EXPECT_EQ(s.door.status, corvanta::MechOpen);
+             EXPECT_EQ(s.door.proc, 0.5);
          }},
         {"jettisoned 2 is not jettisoned", {"SAT_JETTISONED 2"},
-         [&](const ShuttleVessel& s) { EXPECT_FALSE(s.satJettisoned); }},
+         [&](const ShuttleVessel& s) { EXPECT_FALSE(s.payload.jettisoned); }},
         {"flags read their integer: 1.9 and 1x are 1", {"SAT_JETTISONED 1.9", "SAT_GRAPPLED 1x"},
          [&](const ShuttleVessel& s) {
-             EXPECT_TRUE(s.satJettisoned);
-             EXPECT_TRUE(s.satGrappled);
+             EXPECT_TRUE(s.payload.jettisoned);
+             EXPECT_TRUE(s.payload.grappled);
          }},
         {"a flag without a number is false", {"SAT_GRAPPLED yes", "SAT_JETTISONED"},
          [&](const ShuttleVessel& s) {
-             EXPECT_FALSE(s.satGrappled);
-             EXPECT_FALSE(s.satJettisoned);
+             EXPECT_FALSE(s.payload.grappled);
+             EXPECT_FALSE(s.payload.jettisoned);
          }},
         {"boost without an ignition line: ignition at 0", {"CONFIGURATION 1"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.config, corvanta::ConfigBoost);
-             EXPECT_EQ(s.srbIgnitionTime, 0);
+             EXPECT_EQ(s.staging.config, corvanta::ConfigBoost);
+             EXPECT_EQ(s.staging.srbIgnitionTime, 0);
          }},
         {"gear in motion on the pad: no registration", {"GEAR 2 0.3"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.gearStatus, corvanta::MechClosing);
-             EXPECT_EQ(s.gearProc, 0.3);
+             EXPECT_EQ(s.gear.status, corvanta::MechClosing);
+             EXPECT_EQ(s.gear.proc, 0.3);
              EXPECT_EQ(Registrations(), 0);
-             EXPECT_FALSE(s.gearMoving);
+             EXPECT_FALSE(s.gear.moving);
          }},
         {"gear in motion on the shuttle alone: registration", {"CONFIGURATION 3", "GEAR 2 0.3"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.gearStatus, corvanta::MechClosing);
+             EXPECT_EQ(s.gear.status, corvanta::MechClosing);
              EXPECT_EQ(Registrations(), 1);
-             EXPECT_TRUE(s.gearMoving);
+             EXPECT_TRUE(s.gear.moving);
          }},
         {"a longer word that begins with a key is the key's line", {"GEARBOX 1 0.5"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.gearProc, 0);
+             EXPECT_EQ(s.gear.proc, 0);
              EXPECT_TRUE(CallsOf("ParseScenarioLine").empty());
          }},
         {"lines of no key go to the host, in order", {"POS 1 2 3", "ARM_SH_P 0.5", "PROPELLANT 0.5", "WHATEVER"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.armAngle[0], 0.5);
+             EXPECT_EQ(s.arm.angle[0], 0.5);
              const auto host = CallsOf("ParseScenarioLine");
              ASSERT_EQ(host.size(), 3u);
              EXPECT_EQ(Arg<std::string>(host[0], 0), "POS 1 2 3");
@@ -240,17 +240,17 @@ TEST_F(Scenario, OddLinesLoadByPrefixFormatAndOrder) {
         {"angles in radians, numbers in any form formatted input reads",
          {"ARM_SH_P 1e-1", "ARM_SH_Y +2.5", "ARM_EL_P -0x1p-2", "ARM_WR_P .5", "ARM_WR_Y 7.", "ARM_WR_R\t-3"},
          [&](const ShuttleVessel& s) {
-             EXPECT_EQ(s.armAngle[0], 0.1);
-             EXPECT_EQ(s.armAngle[1], 2.5);
-             EXPECT_EQ(s.armAngle[2], -0.25);
-             EXPECT_EQ(s.armAngle[3], 0.5);
-             EXPECT_EQ(s.armAngle[4], 7);
-             EXPECT_EQ(s.armAngle[5], -3);
+             EXPECT_EQ(s.arm.angle[0], 0.1);
+             EXPECT_EQ(s.arm.angle[1], 2.5);
+             EXPECT_EQ(s.arm.angle[2], -0.25);
+             EXPECT_EQ(s.arm.angle[3], 0.5);
+             EXPECT_EQ(s.arm.angle[4], 7);
+             EXPECT_EQ(s.arm.angle[5], -3);
          }},
         {"names are one token each", {"SAT_NAME  my_sat extra", "sat_mesh\tMesh/Part_2"},
          [&](const ShuttleVessel& s) {
-             EXPECT_STREQ(s.satClass, "my_sat");
-             EXPECT_STREQ(s.satMesh, "Mesh/Part_2");
+             EXPECT_STREQ(s.payload.className, "my_sat");
+             EXPECT_STREQ(s.payload.mesh, "Mesh/Part_2");
          }},
     };
     for (const auto& c : cases) {
@@ -264,19 +264,19 @@ TEST_F(Scenario, OddLinesLoadByPrefixFormatAndOrder) {
 TEST_F(Scenario, HeldValuesStartAtZeroForEveryLoad) {
     auto& s = NewShuttle();
     Load(s, {"SAT_OFS_X 4", "SAT_JETTISONED 1", "SAT_GRAPPLED 1", "SAT_GRAPPLE 1 1 1"});
-    EXPECT_TRUE(s.satJettisoned);
+    EXPECT_TRUE(s.payload.jettisoned);
     Load(s, {"SAT_NMESH 3"});
-    EXPECT_EQ(s.satOffset, (VECTOR3{0, 0, 0}));
-    EXPECT_EQ(s.grapplePos, (VECTOR3{0, 0, 0}));
-    EXPECT_FALSE(s.satJettisoned);
-    EXPECT_FALSE(s.satGrappled);
+    EXPECT_EQ(s.payload.offset, (VECTOR3{0, 0, 0}));
+    EXPECT_EQ(s.payload.grapplePos, (VECTOR3{0, 0, 0}));
+    EXPECT_FALSE(s.payload.jettisoned);
+    EXPECT_FALSE(s.payload.grappled);
 }
 
 TEST_F(Scenario, PayloadStateReachesTheSetUpThatReadsIt) {
     // The offset places the payload mesh and a jettisoned payload keeps the propellant.
     auto& s = NewShuttle();
     Load(s, {"CONFIGURATION 3", "SAT_OFS_Y 0.5", "SAT_OFS_Z -2", "SAT_MESH cargo"});
-    EXPECT_EQ(s.satMeshPos, (VECTOR3{0, 0.5, -2}));
+    EXPECT_EQ(s.payload.meshPos, (VECTOR3{0, 0.5, -2}));
     bool shown = false;
     for (const auto& m : Host(s).meshes) shown |= m.name == "cargo" && m.ofs == VECTOR3{0, 0.5, -2};
     EXPECT_TRUE(shown) << RecordText();
@@ -290,7 +290,7 @@ TEST_F(Scenario, PayloadStateReachesTheSetUpThatReadsIt) {
 TEST_F(Scenario, UnknownConfigurationGetsNoSetUpAndIsSavedBack) {
     auto& s = NewShuttle();
     Load(s, {"CONFIGURATION 7", "CARGODOOR 3 0.5", "GEAR 3 0.5"});
-    EXPECT_EQ(static_cast<int>(s.config), 7);
+    EXPECT_EQ(static_cast<int>(s.staging.config), 7);
     for (const char* op : {"SetSize", "ClearMeshes", "AddMesh", "SetTouchdownPoints", "GetMainThrustModPtr"})
         EXPECT_TRUE(CallsOf(op).empty()) << op << "\n" << RecordText();
     EXPECT_EQ(Registrations(), 1) << "the doors move in any configuration, the gear only on the shuttle alone";
@@ -307,30 +307,30 @@ TEST_F(Scenario, NamesThatDoNotFitAreRefused) {
     const std::string fits(255, 'a');
     auto& s = NewShuttle();
     Load(s, {"SAT_NAME " + fits, "SAT_MESH " + std::string(256, 'b')});
-    EXPECT_EQ(std::string(s.satClass), fits);
-    EXPECT_STREQ(s.satMesh, "sts_sat");
+    EXPECT_EQ(std::string(s.payload.className), fits);
+    EXPECT_STREQ(s.payload.mesh, "sts_sat");
     Load(s, {"SAT_NAME " + std::string(100000, 'c'), "SAT_MESH short"});
-    EXPECT_EQ(std::string(s.satClass), fits);
-    EXPECT_STREQ(s.satMesh, "short");
+    EXPECT_EQ(std::string(s.payload.className), fits);
+    EXPECT_STREQ(s.payload.mesh, "short");
 }
 
 TEST_F(Scenario, ValuesOutOfRangeLeaveTheirTargets) {
     auto& s = NewShuttle();
     Load(s, {"SAT_NMESH 12", "SAT_NMESH 2147483648", "ARM_SH_P 0.5", "ARM_SH_P 1e999", "CONFIGURATION 3",
              "CONFIGURATION -2147483649", "ARM_SH_Y -2147483648"});
-    EXPECT_EQ(s.satMeshGroups, 12);
-    EXPECT_EQ(s.armAngle[0], 0.5);
-    EXPECT_EQ(s.config, corvanta::ConfigShuttle);
-    EXPECT_EQ(s.armAngle[1], 0) << "beyond two whole turns";
+    EXPECT_EQ(s.payload.meshGroups, 12);
+    EXPECT_EQ(s.arm.angle[0], 0.5);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigShuttle);
+    EXPECT_EQ(s.arm.angle[1], 0) << "beyond two whole turns";
     Load(s, {"SAT_NMESH -2147483648"});
-    EXPECT_EQ(s.satMeshGroups, -2147483647 - 1);
+    EXPECT_EQ(s.payload.meshGroups, -2147483647 - 1);
 }
 
 TEST_F(Scenario, NotANumberAndInfinityAreRefused) {
     auto& s = NewShuttle();
     Load(s, {"CONFIGURATION 3", "ARM_SH_P nan", "ARM_SH_Y -inf", "CARGODOOR 1 inf", "GEAR 0 NAN"});
-    EXPECT_EQ(s.armAngle[0], 0);
-    EXPECT_EQ(s.armAngle[1], 0);
+    EXPECT_EQ(s.arm.angle[0], 0);
+    EXPECT_EQ(s.arm.angle[1], 0);
     const auto lines = Save(s);
     EXPECT_EQ(lines[1], "CARGODOOR 1 0.0000");
     EXPECT_EQ(lines[2], "GEAR 0 0.0000");
@@ -350,9 +350,9 @@ TEST_F(Scenario, ANotANumberBurnTimeIsRefused) {
 
 TEST_F(Scenario, HugePositionsAreWrittenInFull) {
     auto& s = NewShuttle();
-    s.doorStatus = static_cast<corvanta::MechStatus>(-2147483647 - 1);
-    s.doorProc = -1.7976931348623157e308;
-    s.gearProc = 0.00005;  // halfway in text, just above it in binary
+    s.door.status = static_cast<corvanta::MechStatus>(-2147483647 - 1);
+    s.door.proc = -1.7976931348623157e308;
+    s.gear.proc = 0.00005;  // halfway in text, just above it in binary
     const auto lines = Save(s);
     ASSERT_GE(lines.size(), 3u);
     const std::string door = lines[1];
@@ -382,8 +382,8 @@ bool BeginsWithAKey(const std::string& line) {
 }
 
 void ExpectSaneRecord(const ShuttleVessel& s) {
-    EXPECT_NE(std::memchr(s.satClass, 0, sizeof s.satClass), nullptr);
-    EXPECT_NE(std::memchr(s.satMesh, 0, sizeof s.satMesh), nullptr);
+    EXPECT_NE(std::memchr(s.payload.className, 0, sizeof s.payload.className), nullptr);
+    EXPECT_NE(std::memchr(s.payload.mesh, 0, sizeof s.payload.mesh), nullptr);
 }
 
 TEST_F(Scenario, LongTokensEmptyLinesAndBinaryBytesAreHarmless) {
@@ -420,12 +420,12 @@ TEST_F(Scenario, LongTokensEmptyLinesAndBinaryBytesAreHarmless) {
     auto& s = NewShuttle();
     Load(s, block);
     ExpectSaneRecord(s);
-    EXPECT_EQ(std::string(s.satMesh), "\x01\x02\xff");
-    EXPECT_EQ(s.armAngle[0], 0) << "out of range";
-    EXPECT_EQ(s.armAngle[1], 1) << "a long mantissa rounds to the nearest double";
-    EXPECT_EQ(s.armAngle[2], 10);
-    EXPECT_EQ(s.gearStatus, corvanta::MechOpening);
-    EXPECT_EQ(s.grapplePos.x - s.satOffset.x, 1);
+    EXPECT_EQ(std::string(s.payload.mesh), "\x01\x02\xff");
+    EXPECT_EQ(s.arm.angle[0], 0) << "out of range";
+    EXPECT_EQ(s.arm.angle[1], 1) << "a long mantissa rounds to the nearest double";
+    EXPECT_EQ(s.arm.angle[2], 10);
+    EXPECT_EQ(s.gear.status, corvanta::MechOpening);
+    EXPECT_EQ(s.payload.grapplePos.x - s.payload.offset.x, 1);
     std::size_t toHost = 0;
     for (const auto& l : block) toHost += !BeginsWithAKey(l);
     EXPECT_EQ(CallsOf("ParseScenarioLine").size(), toHost);

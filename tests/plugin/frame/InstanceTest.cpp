@@ -1,5 +1,5 @@
 // The instance record and the visual callbacks, on the module linked in.
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 #include "support/StandinFixture.h"
 
 namespace {
@@ -14,13 +14,13 @@ TEST(ModuleConstants, RadIsTheModulesPiOver180BitForBit) {
 TEST_F(Frame, VisualCreatedWithACountAboveOneChangesNothing) {
     for (int count : {2, 3, 1000}) {
         auto& s = NewShuttle();
-        s.doorProcShown = 0.25;
-        s.gearProcShown = 0.5;
+        s.door.procShown = 0.25;
+        s.gear.procShown = 0.5;
         VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
         kvcVisualCreated(&s, vis, count);
-        EXPECT_EQ(s.visual, nullptr) << count;
-        EXPECT_EQ(s.doorProcShown, 0.25) << count;
-        EXPECT_EQ(s.gearProcShown, 0.5) << count;
+        EXPECT_EQ(s.visual.handle, nullptr) << count;
+        EXPECT_EQ(s.door.procShown, 0.25) << count;
+        EXPECT_EQ(s.gear.procShown, 0.5) << count;
         EXPECT_TRUE(Calls().empty()) << RecordText();
     }
 }
@@ -28,11 +28,11 @@ TEST_F(Frame, VisualCreatedWithACountAboveOneChangesNothing) {
 TEST_F(Frame, VisualCreatedWithACountOfOneOrLessStoresTheHandle) {
     for (int count : {1, 0, -1, -100}) {
         auto& s = NewShuttle();
-        s.doorProcShown = 0.25;
+        s.door.procShown = 0.25;
         VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
         kvcVisualCreated(&s, vis, count);
-        EXPECT_EQ(s.visual, vis) << count;
-        EXPECT_EQ(s.doorProcShown, s.doorProc) << count;
+        EXPECT_EQ(s.visual.handle, vis) << count;
+        EXPECT_EQ(s.door.procShown, s.door.proc) << count;
     }
 }
 
@@ -41,10 +41,10 @@ TEST_F(Frame, VisualDestroyedClearsTheHandleWhateverItIsGiven) {
     VISUALHANDLE vis = world.CreateVisual(s.GetHandle());
     kvcVisualCreated(&s, vis, 1);
     kvcVisualDestroyed(&s, nullptr, 7);
-    EXPECT_EQ(s.visual, nullptr);
+    EXPECT_EQ(s.visual.handle, nullptr);
     kvcVisualCreated(&s, vis, 1);
     kvcVisualDestroyed(&s, world.CreateVisual(s.GetHandle()), -3);
-    EXPECT_EQ(s.visual, nullptr);
+    EXPECT_EQ(s.visual.handle, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The plug-in as the host loads it: by path, its callbacks by name.
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 #include "support/StandinFixture.h"
 
 #include <dlfcn.h>
@@ -41,18 +41,18 @@ TEST_F(PluginLoad, CreatesAnInstanceWithItsCreationValuesAndDestroysIt) {
     EXPECT_EQ(Ops(), std::vector<std::string>{"VESSEL"});
 
     const auto& s = *static_cast<const corvanta::ShuttleVessel*>(v);
-    EXPECT_EQ(s.config, corvanta::ConfigPad);
-    EXPECT_EQ(s.armStep, 10 * corvanta::RAD);
-    EXPECT_STREQ(s.satClass, "sts_sat");
-    EXPECT_STREQ(s.satMesh, "sts_sat");
-    EXPECT_FALSE(s.sepRequest || s.evaRequest || s.armStowing || s.focusOnRelease);
-    EXPECT_FALSE(s.doorMoving || s.gearMoving || s.armMoving || s.doorDone || s.gearDone || s.armDone);
-    EXPECT_FALSE(s.satGrappled || s.satJettisoned || s.evaPlatform);
-    EXPECT_EQ(s.visual, nullptr);
-    EXPECT_EQ(s.thrustMod, nullptr);
-    EXPECT_EQ(s.armJoint, 0);
-    for (double a : s.armAngle) EXPECT_EQ(a, 0.0);
-    EXPECT_EQ(s.satMeshGroups, 0);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigPad);
+    EXPECT_EQ(s.arm.step, 10 * corvanta::RAD);
+    EXPECT_STREQ(s.payload.className, "sts_sat");
+    EXPECT_STREQ(s.payload.mesh, "sts_sat");
+    EXPECT_FALSE(s.staging.sepRequest || s.staging.evaRequest || s.arm.stowing || s.staging.focusOnRelease);
+    EXPECT_FALSE(s.door.moving || s.gear.moving || s.arm.moving || s.door.done || s.gear.done || s.arm.done);
+    EXPECT_FALSE(s.payload.grappled || s.payload.jettisoned || s.arm.evaPlatform);
+    EXPECT_EQ(s.visual.handle, nullptr);
+    EXPECT_EQ(s.staging.thrustMod, nullptr);
+    EXPECT_EQ(s.arm.joint, 0);
+    for (double a : s.arm.angle) EXPECT_EQ(a, 0.0);
+    EXPECT_EQ(s.payload.meshGroups, 0);
 
     exit(v);
     EXPECT_EQ(Ops().back(), "~VESSEL");

@@ -21,9 +21,9 @@ protected:
         vs.vel = {100, -50, 7000};
         vs.orient = {0.3, -0.7, 1.1};
         auto& s = NewShuttle("Kite", vs);
-        s.SetPadConfig();
-        s.SetTankConfig();
-        s.SetShuttleConfig();
+        s.staging.SetPadConfig();
+        s.staging.SetTankConfig();
+        s.staging.SetShuttleConfig();
         kvcVisualCreated(&s, world.CreateVisual(s.GetHandle()), 1);
         ClearCalls();
         return s;
@@ -54,17 +54,17 @@ protected:
 TEST_F(StepOrder, OneStepRunsStagingPlacementsDoorsStowArmAndGearInThisOrder) {
     auto& s = Alone();
     world.simdt = 0.01;
-    s.sepRequest = true;  // releases the payload
-    s.evaRequest = true;  // and sends out the crew member in the same step
+    s.staging.sepRequest = true;  // releases the payload
+    s.staging.evaRequest = true;  // and sends out the crew member in the same step
     StepAt(s, 1.0);
-    ASSERT_TRUE(s.satJettisoned) << RecordText();
+    ASSERT_TRUE(s.payload.jettisoned) << RecordText();
 
-    s.sepRequest = true;  // nothing left to release: only the focus moves
-    s.focusOnRelease = true;
-    s.ToggleDoor();
-    s.ToggleGear();
-    s.armAngle[5] = 0.1;
-    s.armStowing = true;
+    s.staging.sepRequest = true;  // nothing left to release: only the focus moves
+    s.staging.focusOnRelease = true;
+    s.door.ToggleDoor();
+    s.gear.ToggleGear(s.staging.config);
+    s.arm.angle[5] = 0.1;
+    s.arm.stowing = true;
     ClearCalls();
     StepAt(s, 1.02);
 
@@ -77,20 +77,20 @@ TEST_F(StepOrder, OneStepRunsStagingPlacementsDoorsStowArmAndGearInThisOrder) {
                              "kapiGetSimStep", "GetCrossSections", "SetCW",  // gear and its drag
                          }))
         << RecordText();
-    EXPECT_DOUBLE_EQ(s.doorProc, 0.01 * 0.016);
-    EXPECT_DOUBLE_EQ(s.gearProc, 0.01 * 0.3);
-    EXPECT_EQ(s.armJoint, 5);
-    EXPECT_DOUBLE_EQ(s.armProc, -0.01 * 0.05);  // the stow's motion moved in its own step
+    EXPECT_DOUBLE_EQ(s.door.proc, 0.01 * 0.016);
+    EXPECT_DOUBLE_EQ(s.gear.proc, 0.01 * 0.3);
+    EXPECT_EQ(s.arm.joint, 5);
+    EXPECT_DOUBLE_EQ(s.arm.proc, -0.01 * 0.05);  // the stow's motion moved in its own step
     EXPECT_EQ(world.focus, world.FindByName("Kite-Sat"));
 }
 
 // The frame after that step shows the arm first, then the doors, then the gear.
 TEST_F(StepOrder, OneFrameShowsArmThenDoorsThenGear) {
     auto& s = Alone();
-    s.ToggleDoor();
-    s.ToggleGear();
-    s.armStep = 0.1 * 0.017453292519944444;
-    ASSERT_TRUE(s.RequestJointMove(0, +1));
+    s.door.ToggleDoor();
+    s.gear.ToggleGear(s.staging.config);
+    s.arm.step = 0.1 * 0.017453292519944444;
+    ASSERT_TRUE(s.arm.RequestJointMove(0, +1));
     StepAt(s, 1.0);
     ClearCalls();
     kvcAnimate(&s, 1.0);
@@ -111,9 +111,9 @@ TEST_F(StepOrder, AnEvaSpawnInTheStagingPartPostponesADuePayloadPlacement) {
     auto& s = Alone();
     // Step times exact in binary, 1/64 s apart: more than the 0.01 s delay.
     const double dt = 1.0 / 64;
-    s.sepRequest = true;
+    s.staging.sepRequest = true;
     StepAt(s, 1.0);  // payload released
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     StepAt(s, 1.0 + dt);  // payload due, but the crew member leaves first
     EXPECT_TRUE(CallsOf("DefSetState").empty()) << RecordText();
     ClearCalls();

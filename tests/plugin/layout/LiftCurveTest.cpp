@@ -1,7 +1,7 @@
 // The lift curve over the whole circle of angles of attack.
+#include "base/ModuleConstants.h"
 #include "layout/LiftCurve.h"
 #include "layout/LiftCurveTable.h"
-#include "module/ModuleConstants.h"
 
 #include <gtest/gtest.h>
 

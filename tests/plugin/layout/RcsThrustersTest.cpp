@@ -1,4 +1,5 @@
 // The 27 attitude thrusters as the host receives them.
+#include "layout/Visuals.h"
 #include "support/Figures.h"
 #include "support/StandinFixture.h"
 
@@ -18,7 +19,7 @@ constexpr VECTOR3 ZERO{0, 0, 0};
 TEST_F(Rcs, EachThrusterIsRegisteredThenItsModesOnItsOwnIdentifier) {
     world.idBase = 5000;
     auto& s = NewShuttle();
-    s.AddRcsThrusters(ZERO);
+    corvanta::AddRcsThrusters(s, ZERO);
 
     std::size_t refs = 0, modes = 0;
     long long lastId = -1;
@@ -70,7 +71,7 @@ TEST_F(Rcs, EachThrusterIsRegisteredThenItsModesOnItsOwnIdentifier) {
 
 TEST_F(Rcs, TheHostEndsUpWithTheTwelveGroups) {
     auto& s = NewShuttle();
-    s.AddRcsThrusters(ZERO);
+    corvanta::AddRcsThrusters(s, ZERO);
     std::map<std::tuple<int, int, int>, std::vector<int>> groups;
     const auto& host = Host(s).thrusters;
     for (std::size_t i = 0; i < host.size(); ++i)
@@ -98,7 +99,7 @@ VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b) {
 // bank moves the -x side along y.
 TEST_F(Rcs, EveryEntryAgreesWithThrustAndMoment) {
     auto& s = NewShuttle();
-    s.AddRcsThrusters(ZERO);
+    corvanta::AddRcsThrusters(s, ZERO);
     const auto& host = Host(s).thrusters;
     ASSERT_EQ(host.size(), 27u);
 
@@ -140,8 +141,8 @@ TEST_F(Rcs, EveryEntryAgreesWithThrustAndMoment) {
 TEST_F(Rcs, OnlyAddsAndMovesWithTheOffset) {
     auto& s = NewShuttle();
     const VECTOR3 ofs{0.5, -1.25, 3};
-    s.AddRcsThrusters(ZERO);
-    s.AddRcsThrusters(ofs);
+    corvanta::AddRcsThrusters(s, ZERO);
+    corvanta::AddRcsThrusters(s, ofs);
     const auto& host = Host(s).thrusters;
     ASSERT_EQ(host.size(), 54u);
     for (std::size_t i = 0; i < 27; ++i) {

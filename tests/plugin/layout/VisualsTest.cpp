@@ -1,4 +1,5 @@
 // Meshes, camera and engine plumes as the host receives them.
+#include "layout/Visuals.h"
 #include "support/StandinFixture.h"
 
 #include <cstring>
@@ -43,10 +44,10 @@ TEST_F(Visuals, MeshesComeInOrderWithTheirIndices) {
     };
     for (const Case& k : cases) {
         auto& s = NewShuttle();
-        s.evaPlatform = k.platform;
-        s.satOffset = satOffset;
-        std::strcpy(s.satMesh, "Probe");
-        s.BuildVisuals(ofs, true, false, k.payload);
+        s.arm.evaPlatform = k.platform;
+        s.payload.offset = satOffset;
+        std::strcpy(s.payload.mesh, "Probe");
+        corvanta::BuildVisuals(s, ofs, true, false, k.payload, s.payload, s.arm.evaPlatform);
 
         const auto seen = MeshesOf(CallsOf("AddMesh"));
         ASSERT_EQ(seen.size(), k.names.size()) << k.platform << k.payload << "\n" << RecordText();
@@ -56,7 +57,7 @@ TEST_F(Visuals, MeshesComeInOrderWithTheirIndices) {
             EXPECT_EQ(seen[i].pos, k.positions[i]) << k.platform << k.payload << " mesh " << i;
         }
         // Kept whether or not the payload mesh was added.
-        EXPECT_EQ(s.satMeshPos, satPos);
+        EXPECT_EQ(s.payload.meshPos, satPos);
         ClearCalls();
     }
 }
@@ -64,8 +65,8 @@ TEST_F(Visuals, MeshesComeInOrderWithTheirIndices) {
 TEST_F(Visuals, CameraAndPlumesMoveWithTheOffsetAndThePlatformDoesNot) {
     for (const VECTOR3& ofs : {ZERO, VECTOR3{-1.5, 0.75, -8.25}}) {
         auto& s = NewShuttle();
-        s.evaPlatform = true;
-        s.BuildVisuals(ofs, false, false, true);
+        s.arm.evaPlatform = true;
+        corvanta::BuildVisuals(s, ofs, false, false, true, s.payload, s.arm.evaPlatform);
         const auto& host = Host(s);
         EXPECT_EQ(host.cameraOffset, Sum(ofs, VECTOR3{0, 1.5, 15.3}));
         EXPECT_EQ(host.cameraOffset.x, ofs.x);
@@ -98,7 +99,7 @@ TEST_F(Visuals, LaunchEnginesChooseOneOfTheTwoPlumeSets) {
     };
     for (const Case& k : cases) {
         auto& s = NewShuttle();
-        s.BuildVisuals(ofs, k.launchEngines, false, false);
+        corvanta::BuildVisuals(s, ofs, k.launchEngines, false, false, s.payload, s.arm.evaPlatform);
         const auto& ex = Host(s).exhausts;
         ASSERT_EQ(ex.size(), k.plumes.size()) << k.launchEngines;
         for (std::size_t i = 0; i < ex.size(); ++i) {
@@ -116,7 +117,7 @@ TEST_F(Visuals, LaunchEnginesChooseOneOfTheTwoPlumeSets) {
 TEST_F(Visuals, BuildsInOrderAndAddsThrustersOnlyWhenAsked) {
     for (bool rcs : {false, true}) {
         auto& s = NewShuttle();
-        s.BuildVisuals(ZERO, false, rcs, true);
+        corvanta::BuildVisuals(s, ZERO, false, rcs, true, s.payload, s.arm.evaPlatform);
         std::vector<std::string> expected = {"AddMesh", "AddMesh", "SetCameraOffset", "AddExhaustRef", "AddExhaustRef"};
         const auto ops = Ops();
         ASSERT_GE(ops.size(), expected.size()) << RecordText();
@@ -131,7 +132,7 @@ TEST_F(Visuals, BuildsInOrderAndAddsThrustersOnlyWhenAsked) {
 TEST_F(Visuals, TankMeshSitsAtItsOffset) {
     auto& s = NewShuttle();
     const VECTOR3 ofs{0, -2.75, 1.5};
-    s.AddTankMesh(ofs);
+    corvanta::AddTankMesh(s, ofs);
     ASSERT_EQ(Ops(), std::vector<std::string>{"AddMesh"});
     EXPECT_EQ(Arg<std::string>(Calls()[0], 0), "Corvanta_tank");
     EXPECT_EQ(Arg<VECTOR3>(Calls()[0], 1), ofs);
@@ -146,12 +147,13 @@ TEST_F(Visuals, BoosterPlumeStartsUnlitAndItsIdentifierGoesByTheSideOfX) {
     const Case cases[] = {{-6.2, 0}, {-1e-300, 0}, {0.0, 1}, {-0.0, 1}, {1e-300, 1}, {6.2, 1}};
     for (const Case& k : cases) {
         auto& s = NewShuttle();
-        s.BuildVisuals(ZERO, true, false, false);  // three plumes first, so the identifier is not the base
-        s.srbExhaust[0] = 0xAAAA;
-        s.srbExhaust[1] = 0xBBBB;
+        // Three plumes first, so the identifier is not the base.
+        corvanta::BuildVisuals(s, ZERO, true, false, false, s.payload, s.arm.evaPlatform);
+        s.staging.srbExhaust[0] = 0xAAAA;
+        s.staging.srbExhaust[1] = 0xBBBB;
         ClearCalls();
         const VECTOR3 ofs{k.x, -1.25, -3.5};
-        s.AddBoosterMesh(ofs);
+        corvanta::AddBoosterMesh(s, ofs, s.staging.srbExhaust);
 
         ASSERT_EQ(Ops(), (std::vector<std::string>{"AddMesh", "AddExhaustRef"})) << RecordText();
         EXPECT_EQ(Arg<std::string>(Calls()[0], 0), "Corvanta_srb");
@@ -163,8 +165,8 @@ TEST_F(Visuals, BoosterPlumeStartsUnlitAndItsIdentifierGoesByTheSideOfX) {
         EXPECT_EQ(plume.lscale, 0);
         EXPECT_EQ(plume.wscale, 0);
         EXPECT_FALSE(plume.hasDir);
-        EXPECT_EQ(s.srbExhaust[k.slot], 0x0003) << k.x;
-        EXPECT_EQ(s.srbExhaust[1 - k.slot], k.slot == 0 ? 0xBBBB : 0xAAAA) << k.x;
+        EXPECT_EQ(s.staging.srbExhaust[k.slot], 0x0003) << k.x;
+        EXPECT_EQ(s.staging.srbExhaust[1 - k.slot], k.slot == 0 ? 0xBBBB : 0xAAAA) << k.x;
     }
 }
 
@@ -173,18 +175,18 @@ TEST_F(Visuals, BoosterPlumeStartsUnlitAndItsIdentifierGoesByTheSideOfX) {
 TEST_F(Visuals, KeptIdentifiersReachTheirOwnBoosterPlume) {
     world.idBase = 0x00070000;
     auto& s = NewShuttle();
-    s.BuildVisuals(ZERO, true, false, true);
-    s.AddTankMesh({0, -2.2, 0});
-    s.AddBoosterMesh({4.2, -2.2, -1.2});
-    s.AddBoosterMesh({-4.2, -2.2, -1.2});
-    s.SetExhaustScales(EXHAUST_CUSTOM, s.srbExhaust[0], 21.0, 2.5);
+    corvanta::BuildVisuals(s, ZERO, true, false, true, s.payload, s.arm.evaPlatform);
+    corvanta::AddTankMesh(s, {0, -2.2, 0});
+    corvanta::AddBoosterMesh(s, {4.2, -2.2, -1.2}, s.staging.srbExhaust);
+    corvanta::AddBoosterMesh(s, {-4.2, -2.2, -1.2}, s.staging.srbExhaust);
+    s.SetExhaustScales(EXHAUST_CUSTOM, s.staging.srbExhaust[0], 21.0, 2.5);
     const auto& ex = Host(s).exhausts;
     ASSERT_EQ(ex.size(), 5u);
     EXPECT_EQ(ex[4].pos.x, -4.2);
     EXPECT_EQ(ex[4].lscale, 21.0);
     EXPECT_EQ(ex[4].wscale, 2.5);
     EXPECT_EQ(ex[3].lscale, 0);
-    EXPECT_EQ(s.srbExhaust[1], static_cast<std::uint16_t>(ex[3].id));
+    EXPECT_EQ(s.staging.srbExhaust[1], static_cast<std::uint16_t>(ex[3].id));
     const auto& meshes = Host(s).meshes;
     ASSERT_EQ(meshes.size(), 5u);
     EXPECT_EQ(meshes[2].name, "Corvanta_tank");

@@ -35,16 +35,16 @@ Pose Expected(const double (&angle)[6], int group, bool tip, const VECTOR3& orig
 /// The platform is mesh 1 and the payload mesh 2 when the platform is mounted.
 double WorstPose(const Mechanisms& m, const ShuttleVessel& s, VISUALHANDLE vis, bool platform, int payloadGroups) {
     double worst = 0;
-    for (int g = 50; g <= 56; ++g) worst = std::max(worst, m.PoseOf(vis, 0, g).Distance(Expected(s.armAngle, g, false)));
+    for (int g = 50; g <= 56; ++g) worst = std::max(worst, m.PoseOf(vis, 0, g).Distance(Expected(s.arm.angle, g, false)));
     for (int g = 0; platform && g < figures::EVA_PLATFORM_GROUPS; ++g)
-        worst = std::max(worst, m.PoseOf(vis, 1, g).Distance(Expected(s.armAngle, g, true, figures::EVA_PLATFORM_OFS)));
+        worst = std::max(worst, m.PoseOf(vis, 1, g).Distance(Expected(s.arm.angle, g, true, figures::EVA_PLATFORM_OFS)));
     for (int g = 0; g < payloadGroups; ++g)
-        worst = std::max(worst, m.PoseOf(vis, platform ? 2 : 1, g).Distance(Expected(s.armAngle, g, true, s.satOffset)));
+        worst = std::max(worst, m.PoseOf(vis, platform ? 2 : 1, g).Distance(Expected(s.arm.angle, g, true, s.payload.offset)));
     return worst;
 }
 
 void RunMotion(Mechanisms& m, ShuttleVessel& s) {
-    for (int i = 0; i < 1000 && s.armMoving; ++i) m.StepAndFrame(s);
+    for (int i = 0; i < 1000 && s.arm.moving; ++i) m.StepAndFrame(s);
 }
 
 // Every joint moves, some twice and with both step sizes, with the platform
@@ -62,19 +62,19 @@ TEST_F(ArmGeometry, EveryMotionLeavesTheShuttlePlatformAndPayloadGroupsWhereTheJ
         SCOPED_TRACE(testing::Message() << "payload of " << payloadGroups << " groups");
         auto& s = Shuttle();
         VISUALHANDLE vis = NewVisual(s);
-        s.ToggleEvaPlatform();
-        ASSERT_TRUE(s.evaPlatform);
-        s.satOffset = {0.3, 0.5, -2};
-        s.satMeshGroups = payloadGroups;
-        s.satGrappled = true;
+        s.commands.ToggleEvaPlatform();
+        ASSERT_TRUE(s.arm.evaPlatform);
+        s.payload.offset = {0.3, 0.5, -2};
+        s.payload.meshGroups = payloadGroups;
+        s.payload.grappled = true;
 
         double total[6] = {0, 0, 0, 0, 0, 0};
         for (const Move& m : moves) {
-            s.armStep = figures::Deg(m.stepDeg);
-            ASSERT_TRUE(s.RequestJointMove(m.joint, m.direction)) << "joint " << m.joint;
+            s.arm.step = figures::Deg(m.stepDeg);
+            ASSERT_TRUE(s.arm.RequestJointMove(m.joint, m.direction)) << "joint " << m.joint;
             RunMotion(*this, s);
             total[m.joint] += m.direction * m.stepDeg;
-            for (int j = 0; j < 6; ++j) EXPECT_NEAR(s.armAngle[j], figures::Deg(total[j]), 1e-6) << "joint " << j;
+            for (int j = 0; j < 6; ++j) EXPECT_NEAR(s.arm.angle[j], figures::Deg(total[j]), 1e-6) << "joint " << j;
             EXPECT_LT(WorstPose(*this, s, vis, true, payloadGroups), 1e-6) << "after moving joint " << m.joint;
         }
         // The payload's single group is carried like every other.
@@ -112,11 +112,11 @@ TEST_F(ArmGeometry, EachJointStopsAtItsOwnLimitsAndAStepEndingExactlyOnOneIsRefu
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << ARM[c.joint].name << ", " << c.what);
         auto& s = Shuttle();
-        s.armAngle[c.joint] = c.start;
-        s.armStep = c.step;
-        EXPECT_EQ(s.RequestJointMove(c.joint, c.direction), c.accepted);
-        EXPECT_EQ(s.armMoving, c.accepted);
-        EXPECT_EQ(s.armAngle[c.joint], c.start);
+        s.arm.angle[c.joint] = c.start;
+        s.arm.step = c.step;
+        EXPECT_EQ(s.arm.RequestJointMove(c.joint, c.direction), c.accepted);
+        EXPECT_EQ(s.arm.moving, c.accepted);
+        EXPECT_EQ(s.arm.angle[c.joint], c.start);
     }
 }
 
@@ -129,17 +129,17 @@ TEST_F(ArmGeometry, ANewVisualAfterAShownPartOfAMotionEndsItOnItsTarget) {
         SCOPED_TRACE(ARM[joint].name);
         auto& s = Shuttle();
         VISUALHANDLE first = NewVisual(s);
-        ASSERT_TRUE(s.RequestJointMove(joint, +1));
+        ASSERT_TRUE(s.arm.RequestJointMove(joint, +1));
         for (int i = 0; i < 2; ++i) StepAndFrame(s);  // shown: 2 × 0.25 × 0.05 rad
-        ASSERT_GT(s.armProcShown, 0);
+        ASSERT_GT(s.arm.procShown, 0);
         for (int i = 0; i < 3; ++i) Step(s);  // moved on, not shown
         kvcVisualDestroyed(&s, first, 1);
         world.DestroyVisual(first);
         VISUALHANDLE second = NewVisual(s);
-        EXPECT_NEAR(s.armAngle[joint], 5 * 0.25 * 0.05, 1e-6) << "the shown and the pending part, once each";
+        EXPECT_NEAR(s.arm.angle[joint], 5 * 0.25 * 0.05, 1e-6) << "the shown and the pending part, once each";
         EXPECT_LT(WorstPose(*this, s, second, false, 0), 1e-6);
         RunMotion(*this, s);
-        EXPECT_NEAR(s.armAngle[joint], figures::Deg(10), 1e-6);
+        EXPECT_NEAR(s.arm.angle[joint], figures::Deg(10), 1e-6);
         EXPECT_LT(WorstPose(*this, s, second, false, 0), 1e-6);
     }
 }

@@ -12,7 +12,7 @@ using Arm = Mechanisms;
 /// Steps and frames until the running motion has finished; the steps taken.
 int RunMotion(Mechanisms& m, ShuttleVessel& s, bool frames = true) {
     int n = 0;
-    while (s.armMoving && n < 100000) {
+    while (s.arm.moving && n < 100000) {
         frames ? m.StepAndFrame(s) : m.Step(s);
         ++n;
     }
@@ -37,22 +37,22 @@ TEST_F(Arm, JointMovesEndStrictlyInsideTheLimits) {
     world.simdt = 0.1;
     for (const Case& c : cases) {
         auto& s = Shuttle();
-        s.armAngle[c.joint] = Deg(c.startDeg);
-        s.armStep = c.stepDeg == 10 ? 10 * corvanta::RAD : c.stepDeg == 1 ? corvanta::RAD : 0.1 * corvanta::RAD;
+        s.arm.angle[c.joint] = Deg(c.startDeg);
+        s.arm.step = c.stepDeg == 10 ? 10 * corvanta::RAD : c.stepDeg == 1 ? corvanta::RAD : 0.1 * corvanta::RAD;
         const std::string what = "joint " + std::to_string(c.joint) + " from " + std::to_string(c.startDeg);
-        EXPECT_EQ(s.RequestJointMove(c.joint, c.direction), c.accepted) << what;
+        EXPECT_EQ(s.arm.RequestJointMove(c.joint, c.direction), c.accepted) << what;
         if (!c.accepted) {
             EXPECT_TRUE(Calls().empty()) << what;
-            EXPECT_FALSE(s.armMoving);
-            EXPECT_EQ(s.armAngle[c.joint], Deg(c.startDeg)) << what;
+            EXPECT_FALSE(s.arm.moving);
+            EXPECT_EQ(s.arm.angle[c.joint], Deg(c.startDeg)) << what;
             continue;
         }
-        EXPECT_EQ(s.armJoint, c.joint);
-        EXPECT_EQ(s.armTarget, c.direction * s.armStep);
+        EXPECT_EQ(s.arm.joint, c.joint);
+        EXPECT_EQ(s.arm.target, c.direction * s.arm.step);
         EXPECT_EQ(Ops(), std::vector<std::string>{"RegisterAnimation"}) << what;
         RunMotion(*this, s);
-        EXPECT_EQ(s.armProc, s.armTarget) << what;
-        EXPECT_NEAR(s.armAngle[c.joint], Deg(c.endDeg), 1e-6) << what;
+        EXPECT_EQ(s.arm.proc, s.arm.target) << what;
+        EXPECT_NEAR(s.arm.angle[c.joint], Deg(c.endDeg), 1e-6) << what;
         EXPECT_EQ(Host(s).animationCount, 0);
     }
 }
@@ -61,72 +61,72 @@ TEST_F(Arm, WristRollReaches440DegreesInTenDegreeStepsAndNoFurther) {
     auto& s = Shuttle();
     world.simdt = 0.1;
     int moves = 0;
-    while (s.RequestJointMove(5, +1) && moves < 100) {
+    while (s.arm.RequestJointMove(5, +1) && moves < 100) {
         RunMotion(*this, s);
         ++moves;
     }
     EXPECT_EQ(moves, 44);
-    EXPECT_NEAR(s.armAngle[5], Deg(440), 1e-5);
-    s.CycleArmStep();  // 1 degree: 441 is still inside
-    EXPECT_TRUE(s.RequestJointMove(5, +1));
+    EXPECT_NEAR(s.arm.angle[5], Deg(440), 1e-5);
+    s.arm.CycleArmStep();  // 1 degree: 441 is still inside
+    EXPECT_TRUE(s.arm.RequestJointMove(5, +1));
 }
 
 TEST_F(Arm, NoMotionStartsWhileOneRunsItsFinishingStepIncluded) {
     auto& s = Shuttle();
     world.simdt = 0.1;
-    ASSERT_TRUE(s.RequestJointMove(1, +1));
+    ASSERT_TRUE(s.arm.RequestJointMove(1, +1));
     bool sawDone = false;
-    while (s.armMoving) {
+    while (s.arm.moving) {
         for (int j = 0; j < 6; ++j)
-            for (int dir : {+1, -1}) EXPECT_FALSE(s.RequestJointMove(j, dir)) << j;
-        sawDone = sawDone || s.armDone;
+            for (int dir : {+1, -1}) EXPECT_FALSE(s.arm.RequestJointMove(j, dir)) << j;
+        sawDone = sawDone || s.arm.done;
         StepAndFrame(s);
     }
     EXPECT_TRUE(sawDone);
-    EXPECT_EQ(s.armJoint, 1);
+    EXPECT_EQ(s.arm.joint, 1);
     EXPECT_EQ(CallsOf("RegisterAnimation").size(), 1u);
-    EXPECT_TRUE(s.RequestJointMove(2, -1));
+    EXPECT_TRUE(s.arm.RequestJointMove(2, -1));
 }
 
 TEST_F(Arm, RequestsOutsideTheJointsOrWithoutADirectionAreRefused) {
     auto& s = Shuttle();
-    for (int j : {-1, 6, 1000}) EXPECT_FALSE(s.RequestJointMove(j, +1));
-    EXPECT_FALSE(s.RequestJointMove(0, 0));
+    for (int j : {-1, 6, 1000}) EXPECT_FALSE(s.arm.RequestJointMove(j, +1));
+    EXPECT_FALSE(s.arm.RequestJointMove(0, 0));
     EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(Arm, StepSizeCyclesThroughItsThreeValuesAndARunningMotionKeepsItsTarget) {
     auto& s = Shuttle();
-    EXPECT_EQ(s.armStep, 10 * corvanta::RAD);
-    ASSERT_TRUE(s.RequestJointMove(0, +1));
-    s.CycleArmStep();
-    EXPECT_EQ(s.armStep, corvanta::RAD);
-    s.CycleArmStep();
-    EXPECT_EQ(s.armStep, 0.1 * corvanta::RAD);
-    s.CycleArmStep();
-    EXPECT_EQ(s.armStep, 10 * corvanta::RAD);
-    EXPECT_EQ(s.armTarget, 10 * corvanta::RAD);
-    s.armStep = 0.3;
-    s.CycleArmStep();
-    EXPECT_EQ(s.armStep, 0.3);
+    EXPECT_EQ(s.arm.step, 10 * corvanta::RAD);
+    ASSERT_TRUE(s.arm.RequestJointMove(0, +1));
+    s.arm.CycleArmStep();
+    EXPECT_EQ(s.arm.step, corvanta::RAD);
+    s.arm.CycleArmStep();
+    EXPECT_EQ(s.arm.step, 0.1 * corvanta::RAD);
+    s.arm.CycleArmStep();
+    EXPECT_EQ(s.arm.step, 10 * corvanta::RAD);
+    EXPECT_EQ(s.arm.target, 10 * corvanta::RAD);
+    s.arm.step = 0.3;
+    s.arm.CycleArmStep();
+    EXPECT_EQ(s.arm.step, 0.3);
 }
 
 TEST_F(Arm, ATenDegreeMotionEndsOnItsTargetAndAddsItsSinglePrecisionIncrements) {
     auto& s = Shuttle();
     world.simdt = 0.02;
     const double start = Deg(20);
-    s.armAngle[3] = start;
-    ASSERT_TRUE(s.RequestJointMove(3, -1));
+    s.arm.angle[3] = start;
+    ASSERT_TRUE(s.arm.RequestJointMove(3, -1));
     double added = 0;
-    while (s.armMoving) {
+    while (s.arm.moving) {
         Step(s);
-        added += static_cast<double>(static_cast<float>(s.armProc - s.armProcShown));
+        added += static_cast<double>(static_cast<float>(s.arm.proc - s.arm.procShown));
         Frame(s);
     }
-    EXPECT_EQ(s.armProc, s.armTarget);
-    EXPECT_EQ(s.armProc, -Deg(10));
-    EXPECT_EQ(s.armAngle[3], start + added);
-    EXPECT_NEAR(s.armAngle[3], Deg(10), 1e-6);
+    EXPECT_EQ(s.arm.proc, s.arm.target);
+    EXPECT_EQ(s.arm.proc, -Deg(10));
+    EXPECT_EQ(s.arm.angle[3], start + added);
+    EXPECT_NEAR(s.arm.angle[3], Deg(10), 1e-6);
 }
 
 // A step that lands exactly on the target ends the motion there: that step
@@ -137,18 +137,18 @@ TEST_F(Arm, AStepLandingExactlyOnTheTargetEndsTheMotionAndTheNextUnregisters) {
         SCOPED_TRACE(testing::Message() << "from " << start << " rad");
         auto& s = Shuttle();
         world.simdt = 0.3125;
-        s.armAngle[2] = start;
-        s.armStowing = true;
+        s.arm.angle[2] = start;
+        s.arm.stowing = true;
         for (int i = 0; i < 3; ++i) Step(s);
-        EXPECT_FALSE(s.armDone);
+        EXPECT_FALSE(s.arm.done);
         Step(s);
-        EXPECT_EQ(s.armProc, -start);
-        EXPECT_TRUE(s.armDone);
+        EXPECT_EQ(s.arm.proc, -start);
+        EXPECT_TRUE(s.arm.done);
         EXPECT_TRUE(CallsOf("UnregisterAnimation").empty());
         Step(s);
-        EXPECT_FALSE(s.armMoving);
+        EXPECT_FALSE(s.arm.moving);
         EXPECT_EQ(CallsOf("UnregisterAnimation").size(), 1u) << RecordText();
-        EXPECT_EQ(s.armProc, -start);
+        EXPECT_EQ(s.arm.proc, -start);
     }
 }
 
@@ -157,32 +157,32 @@ TEST_F(Arm, StowMovesTheWristRollFirstTheShoulderPitchLastAndEndsExactlyStowed) 
     world.simdt = 0.05;
     // As loaded from a scenario; SH_P even beyond its limit, which the stow does not consult.
     const double pose[6] = {Deg(150), Deg(-15), Deg(-30.123456789), 0.2101010101, 0, Deg(33.3)};
-    std::copy(std::begin(pose), std::end(pose), s.armAngle);
-    s.armStowing = true;
+    std::copy(std::begin(pose), std::end(pose), s.arm.angle);
+    s.arm.stowing = true;
     std::vector<int> started;
     int steps = 0;
-    while (s.armStowing && steps < 200000) {
-        const bool wasMoving = s.armMoving;
+    while (s.arm.stowing && steps < 200000) {
+        const bool wasMoving = s.arm.moving;
         StepAndFrame(s);
-        if (!wasMoving && s.armMoving) started.push_back(s.armJoint);
+        if (!wasMoving && s.arm.moving) started.push_back(s.arm.joint);
         ++steps;
     }
-    EXPECT_FALSE(s.armStowing);
-    for (int j = 0; j < 6; ++j) EXPECT_EQ(s.armAngle[j], 0.0) << j;
+    EXPECT_FALSE(s.arm.stowing);
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(s.arm.angle[j], 0.0) << j;
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front(), 5);
     EXPECT_EQ(started.back(), 0);
     EXPECT_TRUE(std::is_sorted(started.rbegin(), started.rend())) << "joints in the order 5, 4, 3, 2, 1, 0";
     EXPECT_EQ(std::count(started.begin(), started.end(), 4), 0) << "a joint at 0 does not move";
     EXPECT_EQ(Host(s).animationCount, 0);
-    EXPECT_FALSE(s.armMoving);
+    EXPECT_FALSE(s.arm.moving);
 }
 
 TEST_F(Arm, StowFromTheStowedPoseClearsTheRequestInTheFirstStep) {
     auto& s = Shuttle();
-    s.armStowing = true;
+    s.arm.stowing = true;
     Step(s);
-    EXPECT_FALSE(s.armStowing);
+    EXPECT_FALSE(s.arm.stowing);
     EXPECT_TRUE(Calls().empty()) << RecordText();
 }
 
@@ -191,25 +191,25 @@ TEST_F(Arm, StowFromTheStowedPoseClearsTheRequestInTheFirstStep) {
 TEST_F(Arm, MotionsWithoutFramesStillReachTheJointAngles) {
     auto& s = Shuttle();
     world.simdt = 0.1;
-    ASSERT_TRUE(s.RequestJointMove(0, +1));
+    ASSERT_TRUE(s.arm.RequestJointMove(0, +1));
     RunMotion(*this, s, false);
-    ASSERT_TRUE(s.RequestJointMove(0, +1));
+    ASSERT_TRUE(s.arm.RequestJointMove(0, +1));
     RunMotion(*this, s, false);
-    ASSERT_TRUE(s.RequestJointMove(2, -1));
+    ASSERT_TRUE(s.arm.RequestJointMove(2, -1));
     RunMotion(*this, s, false);
-    EXPECT_NEAR(s.armAngle[0], Deg(20), 1e-6);
-    EXPECT_EQ(s.armAngle[2], 0.0) << "the last motion waits for a frame";
+    EXPECT_NEAR(s.arm.angle[0], Deg(20), 1e-6);
+    EXPECT_EQ(s.arm.angle[2], 0.0) << "the last motion waits for a frame";
     Frame(s);
-    EXPECT_NEAR(s.armAngle[2], Deg(-10), 1e-6);
+    EXPECT_NEAR(s.arm.angle[2], Deg(-10), 1e-6);
 
-    s.armStowing = true;
+    s.arm.stowing = true;
     int steps = 0;
-    while (s.armStowing && steps < 100000) {
+    while (s.arm.stowing && steps < 100000) {
         Step(s);
         ++steps;
     }
-    EXPECT_FALSE(s.armStowing);
-    for (int j = 0; j < 6; ++j) EXPECT_EQ(s.armAngle[j], 0.0) << j;
+    EXPECT_FALSE(s.arm.stowing);
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(s.arm.angle[j], 0.0) << j;
 }
 
 }  // namespace

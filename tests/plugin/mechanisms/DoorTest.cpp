@@ -14,7 +14,7 @@ using Doors = Mechanisms;
 /// Steps until the door reaches an end; the number of steps taken.
 int StepsToEnd(Mechanisms& m, ShuttleVessel& s, bool frames) {
     int n = 0;
-    while (!s.doorDone && n < 100000) {
+    while (!s.door.done && n < 100000) {
         frames ? m.StepAndFrame(s) : m.Step(s);
         ++n;
     }
@@ -29,12 +29,12 @@ TEST_F(Doors, ToggleRuleDependsOnTheOldStatusOnlyAndRegistersOnce) {
                    Case{MechClosing, MechOpening}}) {
         for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank, corvanta::ConfigShuttle}) {
             auto& s = Shuttle(config);
-            s.doorStatus = c.from;
-            s.doorProc = 0.4;
-            s.ToggleDoor();
-            EXPECT_EQ(s.doorStatus, c.to) << c.from;
-            EXPECT_EQ(s.doorProc, 0.4);
-            EXPECT_TRUE(s.doorMoving);
+            s.door.status = c.from;
+            s.door.proc = 0.4;
+            s.door.ToggleDoor();
+            EXPECT_EQ(s.door.status, c.to) << c.from;
+            EXPECT_EQ(s.door.proc, 0.4);
+            EXPECT_TRUE(s.door.moving);
             EXPECT_EQ(Ops(), std::vector<std::string>{"RegisterAnimation"}) << RecordText();
         }
     }
@@ -43,20 +43,20 @@ TEST_F(Doors, ToggleRuleDependsOnTheOldStatusOnlyAndRegistersOnce) {
 TEST_F(Doors, FullStrokeTakes62AndAHalfSecondsAndFinishesOneStepAfterReachingTheEnd) {
     auto& s = Shuttle(corvanta::ConfigPad);
     world.simdt = 0.01;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     // 6250 steps of 0.01 s: the sum of the rounded increments passes 1 by 1.4e-13.
     EXPECT_EQ(StepsToEnd(*this, s, false), 6250);
-    EXPECT_EQ(s.doorProc, 1.0);
-    EXPECT_EQ(s.doorStatus, MechOpening);
-    EXPECT_TRUE(s.doorMoving);
+    EXPECT_EQ(s.door.proc, 1.0);
+    EXPECT_EQ(s.door.status, MechOpening);
+    EXPECT_TRUE(s.door.moving);
     EXPECT_EQ(Host(s).animationCount, 1);
 
     ClearCalls();
     Step(s);
-    EXPECT_EQ(s.doorStatus, MechOpen);
-    EXPECT_EQ(s.doorProc, 1.0);
-    EXPECT_FALSE(s.doorMoving);
-    EXPECT_FALSE(s.doorDone);
+    EXPECT_EQ(s.door.status, MechOpen);
+    EXPECT_EQ(s.door.proc, 1.0);
+    EXPECT_FALSE(s.door.moving);
+    EXPECT_FALSE(s.door.done);
     EXPECT_EQ(Host(s).animationCount, 0);
     EXPECT_EQ(CallsOf("UnregisterAnimation").size(), 1u);
 
@@ -64,11 +64,11 @@ TEST_F(Doors, FullStrokeTakes62AndAHalfSecondsAndFinishesOneStepAfterReachingThe
     Step(s);  // at rest: nothing but the pad's look at the main engines
     EXPECT_EQ(Ops(), std::vector<std::string>{"GetEngineLevel"}) << RecordText();
 
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     EXPECT_EQ(StepsToEnd(*this, s, false), 6250);
-    EXPECT_EQ(s.doorProc, 0.0);
+    EXPECT_EQ(s.door.proc, 0.0);
     Step(s);
-    EXPECT_EQ(s.doorStatus, MechClosed);
+    EXPECT_EQ(s.door.status, MechClosed);
     EXPECT_EQ(Host(s).animationCount, 0);
 }
 
@@ -85,16 +85,16 @@ TEST_F(Doors, AStepLandingExactlyOnAnEndReachesItAndTheNextFinishes) {
     for (Case c : {Case{MechClosed, MechOpening, MechOpen, 0.75, 1}, Case{MechOpen, MechClosing, MechClosed, 0.25, 0}}) {
         auto& s = Shuttle(corvanta::ConfigPad);
         world.simdt = 15.625;
-        s.doorStatus = c.from;
-        s.doorProc = c.start;
-        s.ToggleDoor();
+        s.door.status = c.from;
+        s.door.proc = c.start;
+        s.door.ToggleDoor();
         Step(s);
-        EXPECT_EQ(s.doorProc, c.end);
-        EXPECT_TRUE(s.doorDone) << c.moving;
-        EXPECT_EQ(s.doorStatus, c.moving);
+        EXPECT_EQ(s.door.proc, c.end);
+        EXPECT_TRUE(s.door.done) << c.moving;
+        EXPECT_EQ(s.door.status, c.moving);
         Step(s);
-        EXPECT_EQ(s.doorStatus, c.to);
-        EXPECT_EQ(s.doorProc, c.end);
+        EXPECT_EQ(s.door.status, c.to);
+        EXPECT_EQ(s.door.proc, c.end);
         EXPECT_EQ(Host(s).animationCount, 0);
     }
 }
@@ -102,17 +102,17 @@ TEST_F(Doors, AStepLandingExactlyOnAnEndReachesItAndTheNextFinishes) {
 TEST_F(Doors, ReversalGoesOnFromWhereTheDoorStandsWithoutASecondRegistration) {
     auto& s = Shuttle();
     world.simdt = 0.5;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     for (int i = 0; i < 10; ++i) Step(s);
-    const double p = s.doorProc;
+    const double p = s.door.proc;
     EXPECT_NEAR(p, 10 * 0.5 * 0.016, 1e-12);
-    s.ToggleDoor();
-    EXPECT_EQ(s.doorStatus, MechClosing);
-    EXPECT_EQ(s.doorProc, p);
+    s.door.ToggleDoor();
+    EXPECT_EQ(s.door.status, MechClosing);
+    EXPECT_EQ(s.door.proc, p);
     Step(s);
-    EXPECT_EQ(s.doorProc, p - 0.5 * 0.016);
-    s.ToggleDoor();
-    EXPECT_EQ(s.doorStatus, MechOpening);
+    EXPECT_EQ(s.door.proc, p - 0.5 * 0.016);
+    s.door.ToggleDoor();
+    EXPECT_EQ(s.door.status, MechOpening);
     EXPECT_EQ(CallsOf("RegisterAnimation").size(), 1u);
     EXPECT_EQ(Host(s).animationCount, 1);
 }
@@ -120,14 +120,14 @@ TEST_F(Doors, ReversalGoesOnFromWhereTheDoorStandsWithoutASecondRegistration) {
 TEST_F(Doors, AStepOfLengthZeroMovesNothing) {
     for (MechStatus status : {MechOpening, MechClosing}) {
         auto& s = Shuttle();
-        s.doorStatus = status == MechOpening ? MechClosed : MechOpen;
-        s.doorProc = status == MechOpening ? 0 : 1;
-        s.ToggleDoor();
+        s.door.status = status == MechOpening ? MechClosed : MechOpen;
+        s.door.proc = status == MechOpening ? 0 : 1;
+        s.door.ToggleDoor();
         world.simdt = 0;
         for (int i = 0; i < 5; ++i) Step(s);
-        EXPECT_EQ(s.doorProc, status == MechOpening ? 0 : 1);
-        EXPECT_EQ(s.doorStatus, status);
-        EXPECT_FALSE(s.doorDone);
+        EXPECT_EQ(s.door.proc, status == MechOpening ? 0 : 1);
+        EXPECT_EQ(s.door.status, status);
+        EXPECT_FALSE(s.door.done);
         world.simdt = 0.01;
     }
 }
@@ -137,20 +137,20 @@ TEST_F(Doors, AStepOfLengthZeroMovesNothing) {
 TEST_F(Doors, ToggleRightAfterReachingAnEndTurnsTheDoorBackFromThere) {
     auto& s = Shuttle();
     world.simdt = 10;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     StepsToEnd(*this, s, false);
-    ASSERT_EQ(s.doorProc, 1.0);
-    s.ToggleDoor();
-    EXPECT_EQ(s.doorStatus, MechClosing);
-    EXPECT_FALSE(s.doorDone);
+    ASSERT_EQ(s.door.proc, 1.0);
+    s.door.ToggleDoor();
+    EXPECT_EQ(s.door.status, MechClosing);
+    EXPECT_FALSE(s.door.done);
     Step(s);
-    EXPECT_EQ(s.doorStatus, MechClosing);
-    EXPECT_NEAR(s.doorProc, 1 - 10 * 0.016, 1e-12);
+    EXPECT_EQ(s.door.status, MechClosing);
+    EXPECT_NEAR(s.door.proc, 1 - 10 * 0.016, 1e-12);
     EXPECT_EQ(CallsOf("RegisterAnimation").size(), 1u);
     StepsToEnd(*this, s, false);
     Step(s);
-    EXPECT_EQ(s.doorStatus, MechClosed);
-    EXPECT_EQ(s.doorProc, 0.0);
+    EXPECT_EQ(s.door.status, MechClosed);
+    EXPECT_EQ(s.door.proc, 0.0);
     EXPECT_EQ(Host(s).animationCount, 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Doors, OpenDoorsStandAt160DegreesOnTheirHingesAndCloseBackToRest) {
     VISUALHANDLE vis = NewVisual(s);
     EXPECT_EQ(TransformsOnGroups(90, 109), 0) << "closed doors and gear need no transform";
     world.simdt = 0.01;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     StepsToEnd(*this, s, true);
     StepAndFrame(s);
     ExpectDoorsAt(*this, vis, 1, 2e-6);
@@ -180,7 +180,7 @@ TEST_F(Doors, OpenDoorsStandAt160DegreesOnTheirHingesAndCloseBackToRest) {
     Frame(s);  // nothing changed since the last frame
     EXPECT_TRUE(CallsOf("MeshgroupTransform").empty());
 
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     StepsToEnd(*this, s, true);
     for (int g = 90; g <= 95; ++g) EXPECT_TRUE(PoseOf(vis, 0, g).IsIdentity(2e-6)) << g;
 }
@@ -188,30 +188,30 @@ TEST_F(Doors, OpenDoorsStandAt160DegreesOnTheirHingesAndCloseBackToRest) {
 TEST_F(Doors, FramesWithoutAVisualSendNothingAndANewVisualTakesTheWholePosition) {
     auto& s = Shuttle();
     world.simdt = 1;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     for (int i = 0; i < 20; ++i) StepAndFrame(s);
     EXPECT_TRUE(CallsOf("MeshgroupTransform").empty());
-    EXPECT_EQ(s.doorProcShown, s.doorProc);
+    EXPECT_EQ(s.door.procShown, s.door.proc);
 
     ClearCalls();
     VISUALHANDLE vis = NewVisual(s);
     EXPECT_EQ(TransformsOnGroups(90, 95), 6) << RecordText();
-    ExpectDoorsAt(*this, vis, s.doorProc, 1e-6);
+    ExpectDoorsAt(*this, vis, s.door.proc, 1e-6);
 
     kvcVisualDestroyed(&s, vis, 1);
     for (int i = 0; i < 20; ++i) StepAndFrame(s);
     VISUALHANDLE second = NewVisual(s);
-    ExpectDoorsAt(*this, second, s.doorProc, 1e-6);
+    ExpectDoorsAt(*this, second, s.door.proc, 1e-6);
 }
 
 // The values a new vessel holds before any scenario door line: closed at 0,
 // the rest pose a new visual shows.
 TEST_F(Doors, ANewVesselHoldsClosedDoorsAndGearAtRest) {
     auto& s = Shuttle();
-    EXPECT_EQ(s.doorStatus, MechClosed);
-    EXPECT_EQ(s.doorProc, 0.0);
-    EXPECT_EQ(s.gearStatus, MechClosed);
-    EXPECT_EQ(s.gearProc, 0.0);
+    EXPECT_EQ(s.door.status, MechClosed);
+    EXPECT_EQ(s.door.proc, 0.0);
+    EXPECT_EQ(s.gear.status, MechClosed);
+    EXPECT_EQ(s.gear.proc, 0.0);
     NewVisual(s);
     EXPECT_EQ(TransformsOnGroups(90, 109), 0);
     ClearCalls();
@@ -224,13 +224,13 @@ TEST_F(Doors, TimestepMovesAndAnimateShowsThem) {
     auto& s = Shuttle();
     VISUALHANDLE vis = NewVisual(s);
     world.simdt = 1;
-    s.ToggleDoor();
+    s.door.ToggleDoor();
     for (int i = 0; i < 10; ++i) {
         kvcTimestep(&s, world.simt);
         kvcAnimate(&s, world.simt);
         world.simt += world.simdt;
     }
-    EXPECT_NEAR(s.doorProc, 0.16, 1e-12);
+    EXPECT_NEAR(s.door.proc, 0.16, 1e-12);
     ExpectDoorsAt(*this, vis, 0.16, 1e-6);
 }
 

@@ -34,7 +34,7 @@ void ExpectDrag(const KvObject& host, bool gearDown, const std::string& where) {
 /// Steps until the gear is at rest again; how many steps that took.
 int StepsToRest(Mechanisms& m, ShuttleVessel& s) {
     int n = 0;
-    while (s.gearMoving && n < 100000) {
+    while (s.gear.moving && n < 100000) {
         m.Step(s);
         ++n;
     }
@@ -51,16 +51,16 @@ TEST_F(Gear, NothingHappensOutsideTheShuttleAlone) {
     for (auto config : {corvanta::ConfigPad, corvanta::ConfigBoost, corvanta::ConfigTank,
                         static_cast<corvanta::StackConfig>(7)}) {
         auto& s = Shuttle(config);
-        s.ToggleGear();
-        EXPECT_EQ(s.gearStatus, MechClosed);
+        s.gear.ToggleGear(s.staging.config);
+        EXPECT_EQ(s.gear.status, MechClosed);
         // As a loaded scenario leaves it: in motion, but not restarted here.
-        s.gearStatus = MechOpening;
-        s.gearProc = 0.4;
-        s.RegisterGearAnim();
+        s.gear.status = MechOpening;
+        s.gear.proc = 0.4;
+        s.gear.RegisterGearAnim(s.staging.config);
         for (int i = 0; i < 10; ++i) Step(s);
-        EXPECT_EQ(s.gearStatus, MechOpening) << config;
-        EXPECT_EQ(s.gearProc, 0.4);
-        EXPECT_FALSE(s.gearMoving);
+        EXPECT_EQ(s.gear.status, MechOpening) << config;
+        EXPECT_EQ(s.gear.proc, 0.4);
+        EXPECT_FALSE(s.gear.moving);
         // The stack's own staging runs in these steps; the gear's calls do not.
         for (const char* op : {"RegisterAnimation", "kapiGetSimStep", "SetTouchdownPoints", "GetCrossSections", "GetCW"})
             EXPECT_TRUE(CallsOf(op).empty()) << op << "\n" << RecordText();
@@ -72,30 +72,30 @@ TEST_F(Gear, TouchdownPointsSwitchOnlyInTheStepThatReachesAnEnd) {
         world.flightModel = fm;
         auto& s = Shuttle();
         world.simdt = 0.01;
-        s.ToggleGear();
+        s.gear.ToggleGear(s.staging.config);
         int steps = 0;
-        while (!s.gearDone) {
+        while (!s.gear.done) {
             Step(s);
             ++steps;
-            EXPECT_EQ(CallsOf("SetTouchdownPoints").size(), s.gearDone ? 1u : 0u) << steps;
+            EXPECT_EQ(CallsOf("SetTouchdownPoints").size(), s.gear.done ? 1u : 0u) << steps;
         }
         EXPECT_NEAR(steps * 0.01, 1 / 0.3, 0.011);
         ExpectPoints(Host(s), figures::GEAR_DOWN_TOUCHDOWN);
         StepsToRest(*this, s);
-        EXPECT_EQ(s.gearStatus, MechOpen);
-        EXPECT_EQ(s.gearProc, 1.0);
+        EXPECT_EQ(s.gear.status, MechOpen);
+        EXPECT_EQ(s.gear.proc, 1.0);
         EXPECT_EQ(CallsOf("SetTouchdownPoints").size(), 1u);
 
         ClearCalls();
-        s.ToggleGear();
-        while (!s.gearDone) {
+        s.gear.ToggleGear(s.staging.config);
+        while (!s.gear.done) {
             EXPECT_TRUE(CallsOf("SetTouchdownPoints").empty());
             Step(s);
         }
         ExpectPoints(Host(s), figures::GEAR_UP_TOUCHDOWN);
         StepsToRest(*this, s);
-        EXPECT_EQ(s.gearStatus, MechClosed);
-        EXPECT_EQ(s.gearProc, 0.0);
+        EXPECT_EQ(s.gear.status, MechClosed);
+        EXPECT_EQ(s.gear.proc, 0.0);
         EXPECT_EQ(CallsOf("SetTouchdownPoints").size(), 1u);
         EXPECT_EQ(Host(s).animationCount, 0);
     }
@@ -115,25 +115,25 @@ TEST_F(Gear, AStepLandingExactlyOnAnEndSwitchesTheTouchdownPointsThere) {
                           Case{MechOpen, MechClosed, 0.75, 0, figures::GEAR_UP_TOUCHDOWN}}) {
         auto& s = Shuttle();
         world.simdt = 2.5;
-        s.gearStatus = c.from;
-        s.gearProc = c.start;
-        s.ToggleGear();
+        s.gear.status = c.from;
+        s.gear.proc = c.start;
+        s.gear.ToggleGear(s.staging.config);
         Step(s);
-        EXPECT_EQ(s.gearProc, c.end);
-        EXPECT_TRUE(s.gearDone) << c.to;
+        EXPECT_EQ(s.gear.proc, c.end);
+        EXPECT_TRUE(s.gear.done) << c.to;
         ASSERT_EQ(CallsOf("SetTouchdownPoints").size(), 1u) << RecordText();
         ExpectPoints(Host(s), c.points);
         Step(s);
-        EXPECT_EQ(s.gearStatus, c.to);
+        EXPECT_EQ(s.gear.status, c.to);
         EXPECT_EQ(Host(s).animationCount, 0);
     }
 }
 
 TEST_F(Gear, DragFollowsThePositionStepByStepWithFlightModelOne) {
     auto& s = Shuttle();
-    s.SetShuttleConfig();
+    s.staging.SetShuttleConfig();
     world.simdt = 0.01;
-    s.ToggleGear();
+    s.gear.ToggleGear(s.staging.config);
     ClearCalls();
     Step(s);
     const double d = 0.01 * 0.3;
@@ -146,7 +146,7 @@ TEST_F(Gear, DragFollowsThePositionStepByStepWithFlightModelOne) {
 
     StepsToRest(*this, s);
     ExpectDrag(Host(s), true, "extended");
-    s.ToggleGear();
+    s.gear.ToggleGear(s.staging.config);
     StepsToRest(*this, s);
     ExpectDrag(Host(s), false, "retracted");
 }
@@ -154,12 +154,12 @@ TEST_F(Gear, DragFollowsThePositionStepByStepWithFlightModelOne) {
 TEST_F(Gear, DragIsLeftAloneWithFlightModelZero) {
     world.flightModel = 0;
     auto& s = Shuttle();
-    s.SetShuttleConfig();
-    s.ToggleGear();
+    s.staging.SetShuttleConfig();
+    s.gear.ToggleGear(s.staging.config);
     StepsToRest(*this, s);
-    s.ToggleGear();
-    s.ToggleGear();
-    s.ToggleGear();
+    s.gear.ToggleGear(s.staging.config);
+    s.gear.ToggleGear(s.staging.config);
+    s.gear.ToggleGear(s.staging.config);
     StepsToRest(*this, s);
     ExpectDrag(Host(s), false, "after the strokes");
     EXPECT_TRUE(CallsOf("GetCrossSections").empty());
@@ -188,45 +188,45 @@ TEST_F(Gear, StrokesKeepTheirSumsWhenLoadedOrSetUpInMidStroke) {
     for (const Case& c : cases) {
         auto& s = Shuttle();
         world.simdt = 0.01;
-        s.gearStatus = c.status;
-        s.gearProc = c.proc;
-        s.SetShuttleConfig();  // gear-down drag only when extended
+        s.gear.status = c.status;
+        s.gear.proc = c.proc;
+        s.staging.SetShuttleConfig();  // gear-down drag only when extended
         if (c.status == MechOpening || c.status == MechClosing)
-            s.RegisterGearAnim();  // as the loader restarts it
+            s.gear.RegisterGearAnim(s.staging.config);  // as the loader restarts it
         else
-            s.ToggleGear();
+            s.gear.ToggleGear(s.staging.config);
         bool setUp = false;
-        while (s.gearMoving) {
+        while (s.gear.moving) {
             Step(s);
-            const bool reached = c.setUpAt == 1               ? s.gearDone
-                                 : s.gearStatus == MechOpening ? s.gearProc >= c.setUpAt
-                                                               : s.gearProc <= c.setUpAt;
+            const bool reached = c.setUpAt == 1               ? s.gear.done
+                                 : s.gear.status == MechOpening ? s.gear.proc >= c.setUpAt
+                                                               : s.gear.proc <= c.setUpAt;
             if (!setUp && c.setUpAt >= 0 && reached) {
-                s.SetShuttleConfig();  // as a payload release or EVA spawn runs it
+                s.staging.SetShuttleConfig();  // as a payload release or EVA spawn runs it
                 setUp = true;
             }
         }
         ASSERT_TRUE(c.setUpAt < 0 || setUp) << c.name;
-        ExpectDrag(Host(s), s.gearStatus == MechOpen, std::string(c.name) + ", first stroke");
+        ExpectDrag(Host(s), s.gear.status == MechOpen, std::string(c.name) + ", first stroke");
         for (int stroke = 2; stroke <= 3; ++stroke) {
-            s.ToggleGear();
+            s.gear.ToggleGear(s.staging.config);
             StepsToRest(*this, s);
-            ExpectDrag(Host(s), s.gearStatus == MechOpen, std::string(c.name) + ", stroke " + std::to_string(stroke));
+            ExpectDrag(Host(s), s.gear.status == MechOpen, std::string(c.name) + ", stroke " + std::to_string(stroke));
         }
     }
 }
 
 TEST_F(Gear, ReversalMidStrokeKeepsTheSums) {
     auto& s = Shuttle();
-    s.SetShuttleConfig();
+    s.staging.SetShuttleConfig();
     world.simdt = 0.01;
-    s.gearStatus = MechOpening;
-    s.gearProc = 0.5;
-    s.RegisterGearAnim();
+    s.gear.status = MechOpening;
+    s.gear.proc = 0.5;
+    s.gear.RegisterGearAnim(s.staging.config);
     for (int i = 0; i < 50; ++i) Step(s);
-    s.ToggleGear();
+    s.gear.ToggleGear(s.staging.config);
     StepsToRest(*this, s);
-    EXPECT_EQ(s.gearStatus, MechClosed);
+    EXPECT_EQ(s.gear.status, MechClosed);
     ExpectDrag(Host(s), false, "retracted after the reversal");
     EXPECT_EQ(CallsOf("RegisterAnimation").size(), 1u);
 }
@@ -254,7 +254,7 @@ TEST_F(Gear, GearDoorsStandAt99DegreesByHalfStrokeAndLegsWaitUntil03) {
     const int legs[] = {100, 101, 106, 107, 108, 109};
     // 0.28 just short of the legs' start, 0.49 just short of the doors' full angle
     for (double p : {0.1, 0.2, 0.28, 0.3, 0.4, 0.49, 0.5, 0.7, 1.0}) {
-        s.gearProc = p;
+        s.gear.proc = p;
         Frame(s);
         for (const Door& d : doors) {
             const auto expected = standin::Pose::Rotation(d.ref, d.axis, FirstLaw(p) * d.factor);
@@ -272,7 +272,7 @@ TEST_F(Gear, GearDoorsStandAt99DegreesByHalfStrokeAndLegsWaitUntil03) {
     EXPECT_LT(PoseOf(vis, 0, 109).Distance(standin::Pose::Rotation({0, -2, -4.3}, {1, 0, 0}, 0.7 * 3.14159265359 * 0.7579)), 1e-6);
 
     ClearCalls();
-    s.gearProc = 0.8;  // beyond half stroke the doors stand still: only the legs turn
+    s.gear.proc = 0.8;  // beyond half stroke the doors stand still: only the legs turn
     Frame(s);
     EXPECT_EQ(TransformsOnGroups(96, 99) + TransformsOnGroups(102, 105), 0);
     EXPECT_EQ(TransformsOnGroups(100, 101) + TransformsOnGroups(106, 109), 6);
@@ -282,10 +282,10 @@ TEST_F(Gear, AFullStrokeShownFrameByFrameEndsWhereOneFrameWouldShowIt) {
     auto& s = Shuttle();
     VISUALHANDLE vis = NewVisual(s);
     world.simdt = 0.01;
-    s.ToggleGear();
-    while (s.gearMoving) StepAndFrame(s);
+    s.gear.ToggleGear(s.staging.config);
+    while (s.gear.moving) StepAndFrame(s);
     auto& fresh = Shuttle();
-    fresh.gearProc = 1;
+    fresh.gear.proc = 1;
     VISUALHANDLE once = NewVisual(fresh);
     for (int g = 96; g <= 109; ++g) EXPECT_LT(PoseOf(vis, 0, g).Distance(PoseOf(once, 0, g)), 1e-6) << g;
 }

@@ -2,7 +2,7 @@
 // mechanism steps in the order of a simulation step, and animation frames.
 #pragma once
 
-#include "module/ModuleConstants.h"
+#include "base/ModuleConstants.h"
 #include "support/StandinFixture.h"
 
 #include <cmath>
@@ -11,7 +11,7 @@ class Mechanisms : public StandinFixture {
 public:  // the free helpers of the tests drive the shuttle through these
     corvanta::ShuttleVessel& Shuttle(corvanta::StackConfig config = corvanta::ConfigShuttle) {
         auto& s = NewShuttle();
-        s.config = config;
+        s.staging.config = config;
         return s;
     }
 

@@ -71,7 +71,7 @@ TEST_F(BoosterBurn, FullThrustGrowsFromSeaLevelToVacuum) {
     for (const Case& c : {Case{0, 29479540.5}, Case{101400, 23583632.4}}) {
         auto& s = Shuttle(corvanta::ConfigBoost);
         Host(s).atmPressure = c.pressure;
-        s.StepBoosterBurn(1);  // thrust fraction 1
+        s.staging.StepBoosterBurn(1);  // thrust fraction 1
         EXPECT_DOUBLE_EQ(Host(s).thrustMod, c.thrust) << c.pressure;  // within four ulps
     }
 }
@@ -97,7 +97,7 @@ TEST_F(BoosterBurn, ThrustPlumesAndMassFollowTheLawAtEveryPressureAndInEveryInte
             Host(s).atmPressure = pressure;
             world.simt = t;
             kvcTimestep(&s, t);
-            ASSERT_EQ(s.config, corvanta::ConfigBoost);
+            ASSERT_EQ(s.staging.config, corvanta::ConfigBoost);
             const double thrust = std::exp(k * pressure) * vacuum * f * 2;
             EXPECT_NEAR(Host(s).thrustMod, thrust, 1e-9 * thrust);
             EXPECT_NEAR(Host(s).emptyMass, (502126 * p + 87543) * 2 + 35425 + 20000 + 104326, 1e-6);
@@ -112,9 +112,9 @@ TEST_F(BoosterBurn, ThrustPlumesAndMassFollowTheLawAtEveryPressureAndInEveryInte
 
 TEST_F(BoosterBurn, OneStepReadsThePressureSizesBothPlumesAndSetsTheMass) {
     auto& s = Shuttle(corvanta::ConfigBoost);
-    s.srbExhaust[0] = 7;
-    s.srbExhaust[1] = 9;
-    s.StepBoosterBurn(0.5);  // f = 0.5, p = 0.997915
+    s.staging.srbExhaust[0] = 7;
+    s.staging.srbExhaust[1] = 9;
+    s.staging.StepBoosterBurn(0.5);  // f = 0.5, p = 0.997915
     ASSERT_EQ(Ops(), (std::vector<std::string>{"GetAtmPressure", "SetExhaustScales", "SetExhaustScales",
                                                "SetEmptyMass"}))
         << RecordText();
@@ -127,15 +127,15 @@ TEST_F(BoosterBurn, OneStepReadsThePressureSizesBothPlumesAndSetsTheMass) {
 
 TEST_F(BoosterBurn, EmptyMassRunsFromTheFullStackToDryBoosters) {
     auto& s = Shuttle(corvanta::ConfigBoost);
-    s.StepBoosterBurn(0);  // the ignition state: full boosters
+    s.staging.StepBoosterBurn(0);  // the ignition state: full boosters
     EXPECT_EQ(Host(s).emptyMass, 1339089);
-    s.StepBoosterBurn(136);  // empty boosters
+    s.staging.StepBoosterBurn(136);  // empty boosters
     EXPECT_DOUBLE_EQ(Host(s).emptyMass, 334837);
 }
 
 TEST_F(BoosterBurn, SizesTheStacksOwnBoosterPlumes) {
     auto& s = Shuttle(corvanta::ConfigBoost);
-    s.StepBoosterBurn(110);  // f = 0.88
+    s.staging.StepBoosterBurn(110);  // f = 0.88
     int sized = 0;
     for (const auto& e : Host(s).exhausts) {
         if (e.type != EXHAUST_CUSTOM) continue;
@@ -149,14 +149,14 @@ TEST_F(BoosterBurn, SizesTheStacksOwnBoosterPlumes) {
 // A shuttle that never had a set-up has no modifier to write through.
 TEST_F(BoosterBurn, WithoutASetUpBurnsWithoutAModifier) {
     auto& s = NewShuttle("Kite", Flying());
-    ASSERT_EQ(s.thrustMod, nullptr);
-    s.config = corvanta::ConfigBoost;
-    s.srbIgnitionTime = 0;
+    ASSERT_EQ(s.staging.thrustMod, nullptr);
+    s.staging.config = corvanta::ConfigBoost;
+    s.staging.srbIgnitionTime = 0;
     kvcTimestep(&s, 50);
     EXPECT_EQ(CallsOf("SetExhaustScales").size(), 2u);
     kvcTimestep(&s, 130);  // separation zeroes the modifier it does not have
     EXPECT_EQ(CallsOf("Create").size(), 2u);
-    EXPECT_EQ(s.config, corvanta::ConfigTank);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigTank);
     EXPECT_EQ(Host(s).thrustMod, 0);
 }
 

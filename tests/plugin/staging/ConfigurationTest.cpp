@@ -2,8 +2,8 @@
 // clearing of the visuals, then the meshes it leaves and the configuration.
 #include "StagingFixture.h"
 
+#include "base/Vec.h"
 #include "layout/LiftCurve.h"
-#include "module/Vec.h"
 #include "support/Figures.h"
 
 #include <algorithm>
@@ -163,10 +163,10 @@ void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ConfigCase> Cases() {
     using corvanta::MechClosed, corvanta::MechOpen, corvanta::MechClosing, corvanta::MechOpening;
-    auto pad = [](ShuttleVessel& s) { s.SetPadConfig(); };
-    auto boost = [](ShuttleVessel& s) { s.EnterBoostConfig(-12.5); };
-    auto tank = [](ShuttleVessel& s) { s.SetTankConfig(); };
-    auto alone = [](ShuttleVessel& s) { s.SetShuttleConfig(); };
+    auto pad = [](ShuttleVessel& s) { s.staging.SetPadConfig(); };
+    auto boost = [](ShuttleVessel& s) { s.staging.EnterBoostConfig(-12.5); };
+    auto tank = [](ShuttleVessel& s) { s.staging.SetTankConfig(); };
+    auto alone = [](ShuttleVessel& s) { s.staging.SetShuttleConfig(); };
     const VECTOR3 padOfs = figures::PAD_SHUTTLE_OFS, tankOfs = figures::TANKCFG_SHUTTLE_OFS, zero = {0, 0, 0};
     std::vector<ConfigCase> c = {
         {"Pad", MechClosed, 1, false, pad, PAD_CALLS, Meshes(padOfs, true, PAD_STACK), corvanta::ConfigPad, 3, false},
@@ -207,11 +207,11 @@ TEST_P(Configurations, IssueTheirTableThenBuildTheirMeshes) {
     const ConfigCase& c = GetParam();
     world.flightModel = c.flightModel;
     auto& s = NewShuttle("Kite");
-    s.gearStatus = c.gear;
-    s.satJettisoned = c.satJettisoned;
-    s.satOffset = SAT_OFFSET;
-    std::strcpy(s.satMesh, "probe_sat");
-    s.config = static_cast<corvanta::StackConfig>(7);  // each set-up records its own
+    s.gear.status = c.gear;
+    s.payload.jettisoned = c.satJettisoned;
+    s.payload.offset = SAT_OFFSET;
+    std::strcpy(s.payload.mesh, "probe_sat");
+    s.staging.config = static_cast<corvanta::StackConfig>(7);  // each set-up records its own
 
     c.apply(s);
 
@@ -222,7 +222,7 @@ TEST_P(Configurations, IssueTheirTableThenBuildTheirMeshes) {
         EXPECT_EQ(calls[i].args, c.calls[i].args) << "call " << i << ": " << standin::Describe(calls[i]);
         EXPECT_EQ(calls[i].vessel, s.GetHandle()) << "call " << i;
     }
-    EXPECT_EQ(s.config, c.config);
+    EXPECT_EQ(s.staging.config, c.config);
 
     const KvObject& host = Host(s);
     ASSERT_EQ(host.meshes.size(), c.meshes.size()) << RecordText();
@@ -244,34 +244,34 @@ using ConfigurationState = StagingFixture;
 TEST_F(ConfigurationState, BoostFromLoadKeepsItsIgnitionTimeAndFetchesAFreshModifier) {
     auto& s = NewShuttle("Kite");
     double stale = 99;
-    s.thrustMod = &stale;
-    s.EnterBoostConfig(-12.5);
-    EXPECT_EQ(s.srbIgnitionTime, -12.5);
-    EXPECT_EQ(s.config, corvanta::ConfigBoost);
-    EXPECT_EQ(s.thrustMod, &Host(s).thrustMod);
+    s.staging.thrustMod = &stale;
+    s.staging.EnterBoostConfig(-12.5);
+    EXPECT_EQ(s.staging.srbIgnitionTime, -12.5);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigBoost);
+    EXPECT_EQ(s.staging.thrustMod, &Host(s).thrustMod);
     EXPECT_EQ(Host(s).emptyMass, 1339089);
 }
 
 TEST_F(ConfigurationState, TankKeepsTheStacksCapacityLevelIspAndModifier) {
     auto& s = Shuttle(corvanta::ConfigPad);
     Host(s).fuelMass = 300000;
-    s.SetTankConfig();
+    s.staging.SetTankConfig();
     const KvObject& host = Host(s);
     EXPECT_EQ(host.maxFuelMass, 719115);
     EXPECT_EQ(host.fuelMass, 300000);
     EXPECT_EQ(host.isp, 5000);
     EXPECT_EQ(host.liftFunc, nullptr);
-    EXPECT_EQ(s.thrustMod, &Host(s).thrustMod);
+    EXPECT_EQ(s.staging.thrustMod, &Host(s).thrustMod);
 }
 
 TEST_F(ConfigurationState, ShuttleAloneKeepsWhatItDoesNotSetAndRefillsOnlyWithThePayloadAboard) {
     for (bool jettisoned : {false, true}) {
         auto& s = Shuttle(corvanta::ConfigTank, jettisoned ? "Wren" : "Kite");
-        s.satJettisoned = jettisoned;
+        s.payload.jettisoned = jettisoned;
         Host(s).fuelMass = 5000;
         Host(s).pitchMomentScale = 0.5;
         world.flightModel = 0;
-        s.SetShuttleConfig();
+        s.staging.SetShuttleConfig();
         const KvObject& host = Host(s);
         EXPECT_EQ(host.fuelMass, jettisoned ? 5000 : 20000) << jettisoned;
         EXPECT_EQ(host.maxThrust[1], 0);

@@ -2,7 +2,7 @@
 // from the shuttle's frame, and the stack's next configuration.
 #include "StagingFixture.h"
 
-#include "module/Vec.h"
+#include "base/Vec.h"
 #include "support/Figures.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ TEST_F(Separation, BoostersLeaveBesideTheStackWithTheProfilesLevels) {
     const VESSELSTATUS before = Host(s).status;  // the status GetStatus starts from
     const VECTOR3 comBefore = Host(s).comShift;
 
-    s.SeparateBoosters(127.5);
+    s.staging.SeparateBoosters(127.5);
 
     const auto creates = CallsOf("Create");
     ASSERT_EQ(creates.size(), 2u) << RecordText();
@@ -46,7 +46,7 @@ TEST_F(Separation, BoostersLeaveBesideTheStackWithTheProfilesLevels) {
     EXPECT_EQ(b1.main_level, b2.main_level);
 
     EXPECT_EQ(Host(s).thrustMod, 0);
-    EXPECT_EQ(s.config, ConfigTank);
+    EXPECT_EQ(s.staging.config, ConfigTank);
     EXPECT_EQ(Host(s).size, 28.8);
     EXPECT_EQ(Ops().back(), "ShiftCentreOfMass") << RecordText();
     EXPECT_EQ(Arg<VECTOR3>(Calls().back(), 0), (VECTOR3{0 - 0, 6.22 - 5.79, -7.795 - (-9.185)}));
@@ -55,7 +55,7 @@ TEST_F(Separation, BoostersLeaveBesideTheStackWithTheProfilesLevels) {
 
 TEST_F(Separation, BoostersLeaveBeforeTheTankSetUp) {
     auto& s = Shuttle(ConfigBoost);
-    s.SeparateBoosters(10);
+    s.staging.SeparateBoosters(10);
     const auto ops = Ops();
     const auto firstSetUp = std::find(ops.begin(), ops.end(), "SetSize") - ops.begin();
     const auto lastCreate = ops.rend() - std::find(ops.rbegin(), ops.rend(), "Create") - 1;
@@ -69,7 +69,7 @@ TEST_F(Separation, TankLeavesBelowTheShuttleWithItsPropellantAndEnginesOff) {
     const double level = Host(s).PropellantLevel();
     const VECTOR3 comBefore = Host(s).comShift;
 
-    s.SeparateTank();
+    s.staging.SeparateTank();
 
     const auto creates = CallsOf("Create");
     ASSERT_EQ(creates.size(), 1u) << RecordText();
@@ -84,7 +84,7 @@ TEST_F(Separation, TankLeavesBelowTheShuttleWithItsPropellantAndEnginesOff) {
     EXPECT_EQ(tank.main_level, 0);
     EXPECT_EQ(tank.next_level, 0);
 
-    EXPECT_EQ(s.config, ConfigShuttle);
+    EXPECT_EQ(s.staging.config, ConfigShuttle);
     EXPECT_EQ(Ops().back(), "ShiftCentreOfMass") << RecordText();
     EXPECT_EQ(Arg<VECTOR3>(Calls().back(), 0), figures::TANKCFG_SHUTTLE_OFS);
     EXPECT_VEC_NEAR(Sub(Host(s).comShift, comBefore), TANKCFG_SHUTTLE_OFS, 1e-12);
@@ -96,10 +96,10 @@ TEST_F(Separation, LongShuttleNamesAreCutSoThatTheSuffixFits) {
     for (std::size_t length : {1u, 249u, 250u, 251u, 252u, 255u, 256u, 300u, 1000u}) {
         const std::string shuttle(length, letter++);
         auto& s = Shuttle(ConfigBoost, shuttle);
-        s.SeparateBoosters(50);
-        s.SeparateTank();
-        s.sepRequest = s.evaRequest = true;
-        s.HandleShuttleRequests();
+        s.staging.SeparateBoosters(50);
+        s.staging.SeparateTank();
+        s.staging.sepRequest = s.staging.evaRequest = true;
+        s.staging.HandleShuttleRequests();
         const auto creates = CallsOf("Create");
         ASSERT_EQ(creates.size(), 5u) << length;
         const char* suffixes[] = {"-SRB1", "-SRB2", "-Tank", "-Sat", "-MMU"};

@@ -2,7 +2,7 @@
 // changes, and the placement beside the shuttle after the delay.
 #include "StagingFixture.h"
 
-#include "module/Vec.h"
+#include "base/Vec.h"
 
 #include <cstring>
 
@@ -15,8 +15,8 @@ class SpawnedVessels : public StagingFixture {
 protected:
     ShuttleVessel& Alone(const std::string& name = "Kite", const VESSELSTATUS& status = Flying()) {
         auto& s = Shuttle(ConfigShuttle, name, status);
-        std::strcpy(s.satClass, "probe_sat");
-        s.satOffset = {0.5, 1.25, -2};
+        std::strcpy(s.payload.className, "probe_sat");
+        s.payload.offset = {0.5, 1.25, -2};
         return s;
     }
     void Step(ShuttleVessel& s, double simt) {
@@ -43,7 +43,7 @@ protected:
 TEST_F(SpawnedVessels, ReleaseCreatesThePayloadOnTheShuttlesStateAndRebuildsWithoutIt) {
     auto& s = Alone();
     world.focus = s.GetHandle();
-    s.sepRequest = true;
+    s.staging.sepRequest = true;
     Step(s, 100);
 
     const auto creates = CallsOf("Create");
@@ -51,11 +51,11 @@ TEST_F(SpawnedVessels, ReleaseCreatesThePayloadOnTheShuttlesStateAndRebuildsWith
     EXPECT_EQ(Arg<std::string>(creates[0], 0), "Kite-Sat");
     EXPECT_EQ(Arg<std::string>(creates[0], 1), "probe_sat");
     EXPECT_EQ(Created(creates[0]), std::get<VESSELSTATUS>(CallsOf("GetStatus").at(0).ret));
-    EXPECT_TRUE(s.satJettisoned);
-    EXPECT_FALSE(s.sepRequest);
-    EXPECT_EQ(s.spawn.releasedPayload, world.FindByName("Kite-Sat"));
-    EXPECT_TRUE(s.spawn.payloadPending);
-    EXPECT_EQ(s.spawn.lastSpawnTime, 100);
+    EXPECT_TRUE(s.payload.jettisoned);
+    EXPECT_FALSE(s.staging.sepRequest);
+    EXPECT_EQ(s.staging.spawn.releasedPayload, world.FindByName("Kite-Sat"));
+    EXPECT_TRUE(s.staging.spawn.payloadPending);
+    EXPECT_EQ(s.staging.spawn.lastSpawnTime, 100);
     // Two set-ups: the first still refills and shows the payload, the second neither.
     EXPECT_EQ(CallsOf("SetSize").size(), 2u);
     EXPECT_EQ(CallsOf("SetFuelMass").size(), 1u);
@@ -65,24 +65,24 @@ TEST_F(SpawnedVessels, ReleaseCreatesThePayloadOnTheShuttlesStateAndRebuildsWith
 
 TEST_F(SpawnedVessels, FocusFollowsTheReleaseWhenAskedEvenAfterItWasReleased) {
     auto& s = Alone();
-    s.focusOnRelease = true;
-    s.sepRequest = true;
+    s.staging.focusOnRelease = true;
+    s.staging.sepRequest = true;
     Step(s, 100);
     EXPECT_EQ(world.focus, world.FindByName("Kite-Sat"));
 
     world.focus = s.GetHandle();
     ClearCalls();
-    s.sepRequest = true;
+    s.staging.sepRequest = true;
     Step(s, 200);  // nothing left to release: only the focus moves
     EXPECT_TRUE(CallsOf("Create").empty());
     EXPECT_TRUE(CallsOf("SetSize").empty());
     EXPECT_EQ(world.focus, world.FindByName("Kite-Sat"));
-    EXPECT_FALSE(s.sepRequest);
+    EXPECT_FALSE(s.staging.sepRequest);
 }
 
 TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelayLater) {
     auto& s = Alone();
-    s.sepRequest = true;
+    s.staging.sepRequest = true;
     Step(s, 100);
     VESSELHANDLE payload = world.FindByName("Kite-Sat");
     MoveOn(s);
@@ -93,7 +93,7 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
     ClearCalls();
     Step(s, 100.0101);
     ASSERT_EQ(PlacementsOf(payload).size(), 1u) << RecordText();
-    EXPECT_FALSE(s.spawn.payloadPending);
+    EXPECT_FALSE(s.staging.spawn.payloadPending);
 
     // A VESSEL built over the payload for that call alone, and gone after it.
     const auto ops = Ops();
@@ -105,7 +105,7 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
 
     const VESSELSTATUS shuttle = Host(s).status;
     const VESSELSTATUS& placed = payload->status;
-    EXPECT_VEC_NEAR(placed.pos, Place(shuttle, s.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(placed.pos, Place(shuttle, s.payload.offset), 1e-9);
     EXPECT_VEC_NEAR(placed.vel, Push(shuttle, shuttle.vel, {0, 2, 0}), 1e-9);
     EXPECT_EQ(placed.orient, shuttle.orient);
     EXPECT_EQ(placed.angvel, shuttle.angvel);
@@ -120,7 +120,7 @@ TEST_F(SpawnedVessels, ReleasedPayloadIsPlacedOnceAtTheFirstStepMoreThanTheDelay
 // Released at 0 s, the difference at 0.01 s is the delay exactly: not yet.
 TEST_F(SpawnedVessels, ExactlyTheDelayLaterIsNotYetTime) {
     auto& s = Alone();
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     Step(s, 0);
     Step(s, 0.01);
     EXPECT_TRUE(CallsOf("DefSetState").empty());
@@ -131,7 +131,7 @@ TEST_F(SpawnedVessels, ExactlyTheDelayLaterIsNotYetTime) {
 TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
     auto& s = Alone();
     world.focus = s.GetHandle();
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     Step(s, 50);
     const auto creates = CallsOf("Create");
     ASSERT_EQ(creates.size(), 1u) << RecordText();
@@ -139,8 +139,8 @@ TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
     EXPECT_EQ(Arg<std::string>(creates[0], 1), "Velmora_MMU");
     VESSELHANDLE mmu = world.FindByName("Kite-MMU");
     EXPECT_EQ(world.focus, mmu);
-    EXPECT_FALSE(s.evaRequest);
-    EXPECT_FALSE(s.satJettisoned);
+    EXPECT_FALSE(s.staging.evaRequest);
+    EXPECT_FALSE(s.payload.jettisoned);
     EXPECT_EQ(CallsOf("SetSize").size(), 1u);
 
     MoveOn(s);
@@ -154,16 +154,16 @@ TEST_F(SpawnedVessels, EvaVesselLeavesAtTheDockingPortWithTheShuttlesVelocity) {
 
 TEST_F(SpawnedVessels, SecondEvaRequestReusesTheVesselAndOnlyMovesTheFocus) {
     auto& s = Alone();
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     Step(s, 50);
     Step(s, 50.02);
     world.focus = s.GetHandle();
     ClearCalls();
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     Step(s, 60);
     EXPECT_TRUE(CallsOf("Create").empty());
     EXPECT_TRUE(CallsOf("SetSize").empty());
-    EXPECT_FALSE(s.spawn.evaPending);
+    EXPECT_FALSE(s.staging.spawn.evaPending);
     EXPECT_EQ(world.focus, world.FindByName("Kite-MMU"));
     Step(s, 61);
     EXPECT_TRUE(CallsOf("DefSetState").empty());
@@ -171,8 +171,8 @@ TEST_F(SpawnedVessels, SecondEvaRequestReusesTheVesselAndOnlyMovesTheFocus) {
 
 TEST_F(SpawnedVessels, ReleaseComesBeforeTheEvaInOneStep) {
     auto& s = Alone();
-    s.focusOnRelease = true;
-    s.sepRequest = s.evaRequest = true;
+    s.staging.focusOnRelease = true;
+    s.staging.sepRequest = s.staging.evaRequest = true;
     Step(s, 10);
     const auto creates = CallsOf("Create");
     ASSERT_EQ(creates.size(), 2u);
@@ -184,9 +184,9 @@ TEST_F(SpawnedVessels, ReleaseComesBeforeTheEvaInOneStep) {
 // One spawn time for both: a later spawn postpones the other's placement.
 TEST_F(SpawnedVessels, AnEvaSpawnPostponesAPendingPayloadPlacement) {
     auto& s = Alone();
-    s.sepRequest = true;
+    s.staging.sepRequest = true;
     Step(s, 100);
-    s.evaRequest = true;
+    s.staging.evaRequest = true;
     Step(s, 100.005);
     VESSELHANDLE payload = world.FindByName("Kite-Sat"), mmu = world.FindByName("Kite-MMU");
     Step(s, 100.0101);
@@ -206,28 +206,28 @@ TEST_F(SpawnedVessels, NullHandlesFromCreateSkipThePlacement) {
     auto& s = Alone();
     world.focus = s.GetHandle();
     world.failCreate = true;
-    s.focusOnRelease = true;
-    s.sepRequest = s.evaRequest = true;
+    s.staging.focusOnRelease = true;
+    s.staging.sepRequest = s.staging.evaRequest = true;
     Step(s, 100);
-    EXPECT_EQ(s.spawn.releasedPayload, nullptr);
-    EXPECT_EQ(s.spawn.evaVessel, nullptr);
+    EXPECT_EQ(s.staging.spawn.releasedPayload, nullptr);
+    EXPECT_EQ(s.staging.spawn.evaVessel, nullptr);
     EXPECT_EQ(world.focus, s.GetHandle());
     ClearCalls();
     Step(s, 100.02);
     EXPECT_TRUE(CallsOf("VESSEL").empty()) << RecordText();
     EXPECT_TRUE(CallsOf("DefSetState").empty());
-    EXPECT_FALSE(s.spawn.payloadPending);
-    EXPECT_FALSE(s.spawn.evaPending);
+    EXPECT_FALSE(s.staging.spawn.payloadPending);
+    EXPECT_FALSE(s.staging.spawn.evaPending);
 }
 
 TEST_F(SpawnedVessels, EachShuttlePlacesItsOwnPayloadFromItsOwnFrame) {
     auto& kite = Alone("Kite", Flying(0));
     auto& wren = Alone("Wren", Flying(5));
-    wren.satOffset = {-1, 0.75, 3};
-    kite.sepRequest = true;
+    wren.payload.offset = {-1, 0.75, 3};
+    kite.staging.sepRequest = true;
     Step(kite, 100);
     Step(wren, 100);  // the first step of Wren after Kite released: not Wren's to place
-    wren.sepRequest = true;
+    wren.staging.sepRequest = true;
     Step(kite, 100.005);
     Step(wren, 100.005);
     VESSELHANDLE kiteSat = world.FindByName("Kite-Sat"), wrenSat = world.FindByName("Wren-Sat");
@@ -238,13 +238,13 @@ TEST_F(SpawnedVessels, EachShuttlePlacesItsOwnPayloadFromItsOwnFrame) {
     EXPECT_TRUE(PlacementsOf(wrenSat).empty());
     ASSERT_EQ(PlacementsOf(kiteSat).size(), 1u);
     EXPECT_EQ(CallsOf("Local2Rel").at(0).vessel, kite.GetHandle());
-    EXPECT_VEC_NEAR(kiteSat->status.pos, Place(Host(kite).status, kite.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(kiteSat->status.pos, Place(Host(kite).status, kite.payload.offset), 1e-9);
 
     Step(kite, 100.0151);
     Step(wren, 100.0151);
     ASSERT_EQ(PlacementsOf(wrenSat).size(), 1u);
     EXPECT_EQ(PlacementsOf(kiteSat).size(), 1u);
-    EXPECT_VEC_NEAR(wrenSat->status.pos, Place(Host(wren).status, wren.satOffset), 1e-9);
+    EXPECT_VEC_NEAR(wrenSat->status.pos, Place(Host(wren).status, wren.payload.offset), 1e-9);
     EXPECT_VEC_NEAR(wrenSat->status.vel, Push(Host(wren).status, Host(wren).status.vel, {0, 2, 0}), 1e-9);
 }
 

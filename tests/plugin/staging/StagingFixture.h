@@ -28,10 +28,12 @@ protected:
                                      const VESSELSTATUS& status = Flying()) {
         auto& s = NewShuttle(name, status);
         switch (config) {
-        case corvanta::ConfigPad: s.SetPadConfig(); break;
-        case corvanta::ConfigBoost: s.EnterBoostConfig(0); break;
-        case corvanta::ConfigTank: s.SetPadConfig(), s.SetTankConfig(); break;
-        case corvanta::ConfigShuttle: s.SetPadConfig(), s.SetTankConfig(), s.SetShuttleConfig(); break;
+        case corvanta::ConfigPad: s.staging.SetPadConfig(); break;
+        case corvanta::ConfigBoost: s.staging.EnterBoostConfig(0); break;
+        case corvanta::ConfigTank: s.staging.SetPadConfig(), s.staging.SetTankConfig(); break;
+        case corvanta::ConfigShuttle:
+            s.staging.SetPadConfig(), s.staging.SetTankConfig(), s.staging.SetShuttleConfig();
+            break;
         }
         ClearCalls();
         return s;

@@ -14,7 +14,7 @@ TEST_F(TankFraction, AsksForMassEmptyMassAndCapacityInThatOrder) {
     for (const auto& op : Ops())
         if (op == "GetMass" || op == "GetEmptyMass" || op == "GetMaxFuelMass") asked.push_back(op);
     EXPECT_EQ(asked, (std::vector<std::string>{"GetMass", "GetEmptyMass", "GetMaxFuelMass"})) << RecordText();
-    EXPECT_EQ(s.config, corvanta::ConfigTank);
+    EXPECT_EQ(s.staging.config, corvanta::ConfigTank);
 }
 
 }  // namespace

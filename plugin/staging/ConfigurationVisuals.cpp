@@ -1,7 +1,8 @@
 // The visuals of each configuration: what its set-up builds after clearing
 // the host's lists, and what the EVA platform toggle builds again.
-#include "module/ShuttleVessel.h"
+#include "layout/Visuals.h"
 #include "staging/StackConstants.h"
+#include "staging/Staging.h"
 
 #include <iterator>
 
@@ -29,18 +30,19 @@ static_assert(std::size(CONFIGURATION_VISUALS) == ConfigShuttle + 1);
 
 }  // namespace
 
-void ShuttleVessel::RebuildVisuals(StackConfig c) {
+void Staging::RebuildVisuals(StackConfig c) {
     if (c < ConfigPad || c > ConfigShuttle) return;  // no configuration, no visuals of one
-    const ConfigurationVisuals& v = CONFIGURATION_VISUALS[c];
-    ClearMeshes();
-    ClearExhaustRefs();
-    ClearAttExhaustRefs();
-    BuildVisuals(v.shuttleOfs, v.launchEngines, v.rcs, !satJettisoned);
-    if (v.tank) AddTankMesh(v.tankOfs);
+    const ConfigurationVisuals& cv = CONFIGURATION_VISUALS[c];
+    const VESSEL& v = vessel_;
+    v.ClearMeshes();
+    v.ClearExhaustRefs();
+    v.ClearAttExhaustRefs();
+    BuildVisuals(v, cv.shuttleOfs, cv.launchEngines, cv.rcs, !payload_.jettisoned, payload_, arm_.evaPlatform);
+    if (cv.tank) AddTankMesh(v, cv.tankOfs);
     // New booster plumes start at scale 0 and srbExhaust takes their identifiers.
-    if (v.boosters) {
-        AddBoosterMesh(PAD_SRB1_OFS);
-        AddBoosterMesh(PAD_SRB2_OFS);
+    if (cv.boosters) {
+        AddBoosterMesh(v, PAD_SRB1_OFS, srbExhaust);
+        AddBoosterMesh(v, PAD_SRB2_OFS, srbExhaust);
     }
 }
 

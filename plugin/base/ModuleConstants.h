@@ -10,4 +10,6 @@ inline constexpr double RAD = PI * (1.0 / 180.0);
 
 static_assert(RAD == 0.017453292519944444);
 
+inline constexpr int NAME_SIZE = 256;  ///< payload names and spawned-vessel names, terminator included
+
 }  // namespace corvanta
