@@ -1,7 +1,6 @@
 #include "commands/NumberText.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -93,26 +92,13 @@ bool ValueScanner::Token(char* out, std::size_t size) {
     return true;
 }
 
-// Saved every second of a flight; a mechanism mostly stands at an end, so
-// a status digit and a position of +0 or 1 are written without a conversion.
-// Only the text up to its terminator is filled.
 MechText FormatMechanism(std::int32_t status, double position) {
-    MechText m;
+    MechText m{};
     char* const last = m.text + MECH_TEXT_SIZE - 1;  // the terminator stays
-    char* p = m.text;
-    if (status >= 0 && status <= 9) {
-        *p++ = static_cast<char>('0' + status);
-    } else {
-        p = std::to_chars(p, last, status).ptr;  // eleven characters at most: it fits
-    }
+    char* p = std::to_chars(m.text, last, status).ptr;  // eleven characters at most: it fits
     *p++ = ' ';
-    if (position == 1 || (position == 0 && !std::signbit(position))) {
-        std::memcpy(p, position == 1 ? "1.0000" : "0.0000", 6);
-        p += 6;
-    } else {
-        const auto d = std::to_chars(p, last, position, std::chars_format::fixed, 4);
-        if (d.ec == std::errc{}) p = d.ptr;
-    }
+    const auto d = std::to_chars(p, last, position, std::chars_format::fixed, 4);
+    if (d.ec == std::errc{}) p = d.ptr;
     *p = '\0';
     return m;
 }
