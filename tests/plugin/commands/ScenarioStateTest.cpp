@@ -261,6 +261,59 @@ TEST_F(Scenario, OddLinesLoadByPrefixFormatAndOrder) {
     }
 }
 
+// A door or gear loaded in motion registers its animation and goes on from
+// the loaded position at its rate (doors 0.016, gear 0.3 per second); the
+// step that reaches the end clamps there, the next sets the end status and
+// unregisters.
+TEST_F(Scenario, ADoorOrGearLoadedInMotionGoesOnToItsEnd) {
+    struct Case {
+        const char* line;
+        bool gear;
+        double rate;       ///< per second
+        int stepsToEnd;    ///< of 0.5 s
+        double end;
+        corvanta::MechStatus endStatus;
+    };
+    const Case cases[] = {
+        {"CARGODOOR 2 0.5", false, 0.016, 63, 0, corvanta::MechClosed},  // 0.5 at 0.008 a step
+        {"CARGODOOR 3 0.5", false, 0.016, 63, 1, corvanta::MechOpen},
+        {"GEAR 2 0.3", true, 0.3, 2, 0, corvanta::MechClosed},  // 0.3 at 0.15 a step
+        {"GEAR 3 0.3", true, 0.3, 5, 1, corvanta::MechOpen},    // 0.7 at 0.15 a step
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto& s = NewShuttle();
+        Load(s, {"CONFIGURATION 3", c.line});
+        const corvanta::TwoPositionMechanism& m =
+            c.gear ? static_cast<const corvanta::TwoPositionMechanism&>(s.gear) : s.door;
+        const corvanta::MechStatus loaded = m.status;
+        const double start = m.proc;
+        const double sense = c.end < start ? -1 : 1;
+        EXPECT_EQ(Registrations(), 1);
+        EXPECT_TRUE(m.moving);
+
+        world.simdt = 0.5;
+        for (int step = 1; step <= c.stepsToEnd; ++step) {
+            kvcTimestep(&s, world.simt);
+            world.simt += world.simdt;
+            ASSERT_EQ(m.done, step == c.stepsToEnd) << step;
+            if (!m.done) {
+                EXPECT_NEAR(m.proc, start + sense * step * 0.5 * c.rate, 1e-12) << step;
+            }
+            EXPECT_EQ(m.status, loaded) << step;
+        }
+        EXPECT_EQ(m.proc, c.end);
+        EXPECT_EQ(Host(s).animationCount, 1);
+
+        kvcTimestep(&s, world.simt);
+        EXPECT_EQ(m.status, c.endStatus);
+        EXPECT_EQ(m.proc, c.end);
+        EXPECT_FALSE(m.moving);
+        EXPECT_EQ(Host(s).animationCount, 0);
+        EXPECT_EQ(CallsOf("UnregisterAnimation").size(), 1u);
+    }
+}
+
 TEST_F(Scenario, HeldValuesStartAtZeroForEveryLoad) {
     auto& s = NewShuttle();
     Load(s, {"SAT_OFS_X 4", "SAT_JETTISONED 1", "SAT_GRAPPLED 1", "SAT_GRAPPLE 1 1 1"});
