@@ -27,16 +27,18 @@ void kvcSaveState(VESSEL* vessel, SCNHANDLE scn) { Shuttle(vessel).commands.Save
 // The order of one simulation step: staging first, since it may change the
 // configuration and spawn what the placements then move; the mechanisms
 // after it, the gear last because it reads the configuration's drag. Each
-// operation decides by itself whether it has anything to do.
+// operation decides by itself whether it has anything to do; most steps of a
+// flight place and move nothing, so the six after the staging are passed over
+// here on the flag each would return on.
 void kvcTimestep(VESSEL* vessel, double simt) {
     ShuttleVessel& s = Shuttle(vessel);
     s.staging.StepStaging(simt);
-    s.staging.PlaceReleasedPayload(simt);
-    s.staging.PlaceEvaVessel(simt);
-    s.door.StepDoor();
-    s.arm.StepArmStow();
-    s.arm.StepArm();
-    s.gear.StepGear();
+    if (s.staging.spawn.payloadPending) s.staging.PlaceReleasedPayload(simt);
+    if (s.staging.spawn.evaPending) s.staging.PlaceEvaVessel(simt);
+    if (s.door.moving) s.door.StepDoor();
+    if (s.arm.stowing) s.arm.StepArmStow();
+    if (s.arm.moving) s.arm.StepArm();
+    if (s.gear.moving) s.gear.StepGear();
 }
 
 void kvcAnimate(VESSEL* vessel, double) { Shuttle(vessel).AnimateMechanisms(); }
