@@ -3,6 +3,7 @@
 // last step did.
 #pragma once
 
+#include "kelvane/physics/Conic.h"
 #include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/Vector.h"
 #include "standin/World.h"
@@ -29,6 +30,9 @@ struct Body {
     // rest keeps it, and the exponential is not worked out again.
     double airAt = std::numeric_limits<double>::quiet_NaN();
     double air = 0;
+
+    // The two-body arc it coasts on (physics/Conic.h).
+    Arc arc;
 
     // The pitch programme's plane, fixed at its first guided step.
     bool guided = false;

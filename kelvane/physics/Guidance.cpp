@@ -110,14 +110,18 @@ Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, dou
 }
 
 bool GuidanceTargetReached(Body& body, const VECTOR3& posBefore, const VECTOR3& velBefore, const VESSELSTATUS& after,
-                           const Mat3& rotation, double aT, double dt) {
+                           const Mat3& rotation, double aT, double dt, double& share) {
     const Guidance& g = body.guidance;
+    share = 1;
     if (g.mode == GuidanceMode::Ascent) {
         if (!g.closedLoop) return false;
-        // Cut at the step whose energy is nearer the target's than the next step's would be.
+        // Cut within the step that reaches the target energy, the energy taken as growing evenly over it.
         const double target = -PLANET_GM / (2 * PLANET_RADIUS + g.periapsis + g.apoapsis);
         const double now = Energy(after.pos, after.vel);
-        return now + (now - Energy(posBefore, velBefore)) / 2 >= target;
+        if (!(now >= target)) return false;
+        const double before = Energy(posBefore, velBefore);
+        share = now > before ? std::clamp((target - before) / (now - before), 0.0, 1.0) : 1;
+        return true;
     }
     const VECTOR3 go = VelocityToGo(g, after);
     return Length(go) <= aT * dt / 2 || Dot(go, rotation.Column(2)) <= 0;

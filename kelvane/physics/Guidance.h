@@ -12,8 +12,8 @@
 // linearly to the end, brings radius and radial speed to the point together:
 // a = 6 (dr - vr T) / T^2 - 2 dvr / T; the thrust's radial share adds gravity
 // less the centrifugal term, the rest goes downrange. In the last 8 s the
-// elevation is held. The engines cut at the step that brings the orbit's
-// energy closest to the target's.
+// elevation is held. The engines cut within the step that reaches the
+// target's energy, after the share of it that reaches it.
 //
 // Circularisation: the burn starts half its estimated length before the next
 // apoapsis, at full throttle, and steers along the velocity still to gain
@@ -63,8 +63,9 @@ Mat3 SteerByGuidance(Body& body, const VESSELSTATUS& s, const Mat3& current, dou
                      double mass);
 
 /// After the step: whether the target is reached and the engines cut
-/// (position and velocity before the step; `rotation`: the body's orientation after it).
+/// (position and velocity before the step; `rotation`: the body's orientation
+/// after it), and the share of the step's thrust that reached it.
 bool GuidanceTargetReached(Body& body, const VECTOR3& posBefore, const VECTOR3& velBefore, const VESSELSTATUS& after,
-                           const Mat3& rotation, double thrustPerMass, double dt);
+                           const Mat3& rotation, double thrustPerMass, double dt, double& share);
 
 }  // namespace kelvane

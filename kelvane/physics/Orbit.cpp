@@ -43,6 +43,16 @@ namespace {
 
 Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel) { return OrbitAt(pos, vel); }
 
+// At the periapsis radius rp, h^2 = 2 rp (GM + E rp) (E the energy per
+// mass); from the centre out to rp the right side grows from 0, and beyond
+// rp it exceeds h^2 as far as the apoapsis, where the body is now: radius is
+// inside rp exactly where it falls short of h^2.
+bool PeriapsisAbove(const VECTOR3& pos, const VECTOR3& vel, double radius) {
+    const VECTOR3 h = Cross(pos, vel);
+    const double energy = Dot(vel, vel) / 2 - PLANET_GM / Length(pos);
+    return Dot(h, h) > 2 * radius * (PLANET_GM + energy * radius);
+}
+
 double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel) {
     constexpr double PI = 3.141592653589793;
     const Orbit o = OrbitAt(pos, vel);

@@ -21,6 +21,10 @@ struct Orbit {
 /// centre). Every field is NaN at the centre itself or for a value that is not finite.
 Orbit OrbitOf(const VECTOR3& pos, const VECTOR3& vel);
 
+/// Whether the orbit's periapsis lies farther than `radius` (m) from the
+/// centre, for a body farther than that now.
+bool PeriapsisAbove(const VECTOR3& pos, const VECTOR3& vel, double radius);
+
 /// Seconds until the body next passes its apoapsis: 0 on a circle (every
 /// point is one), +infinity when it escapes, NaN where OrbitOf is.
 double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel);

@@ -3,6 +3,7 @@
 #include "kelvane/physics/Attitude.h"
 #include "kelvane/physics/Clones.h"
 #include "kelvane/physics/Guidance.h"
+#include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/PitchProgramme.h"
 #include "kelvane/physics/Planet.h"
 
@@ -39,12 +40,15 @@ double RestHeight(const Body& body, const KvObject& object) {
 namespace {
 
 // Main engines burn while propellant is left; the modifier always acts.
+bool MainBurns(const KvObject& o) {
+    return o.engineLevel[ENGINE_MAIN] > 0 && o.maxThrust[ENGINE_MAIN] > 0 && o.isp > 0 && o.fuelMass > 0;
+}
+
 double Thrust(KvObject& o, double dt, double& massFlow) {
     double thrust = o.thrustMod;
     massFlow = 0;
-    const double level = o.engineLevel[ENGINE_MAIN];
-    if (level > 0 && o.maxThrust[ENGINE_MAIN] > 0 && o.isp > 0 && o.fuelMass > 0) {
-        const double main = level * o.maxThrust[ENGINE_MAIN];
+    if (MainBurns(o)) {
+        const double main = o.engineLevel[ENGINE_MAIN] * o.maxThrust[ENGINE_MAIN];
         thrust += main;
         massFlow = main / o.isp;
         o.fuelMass = std::max(0.0, o.fuelMass - massFlow * dt);
@@ -95,6 +99,16 @@ bool Guided(const Guidance& g) {
     o.turn.made = false;
 }
 
+// The air fraction at r (m from the centre), kept while r stands: a body at
+// rest does not work out the exponential again.
+[[gnu::always_inline]] inline double AirAt(Body& b, double r) {
+    if (!(r == b.airAt)) {
+        b.air = AirFraction(r - PLANET_RADIUS);
+        b.airAt = r;
+    }
+    return b.air;
+}
+
 // A descending body whose centre came below its rest height lands there.
 [[gnu::always_inline]] inline void Touchdown(Body& b, KvObject& o) {
     VESSELSTATUS& s = o.status;
@@ -109,18 +123,22 @@ bool Guided(const Guidance& g) {
     s.flags |= 1u;
 }
 
-}  // namespace
+// One step on the body's two-body arc (no air up there; the orientation
+// turns as for any body that does not thrust), or false, with nothing moved
+// and the arc over, where no solution was found. Out of line, so that the
+// integrated step is spared its registers.
+[[gnu::noinline]] KELVANE_STEP_CLONES bool MoveOnArc(Body& b, KvObject& o, double dt) {
+    if (!NextOnArc(b.arc, o.status.pos, o.status.vel)) return false;
+    o.atmPressure = 0;
+    b.guided = false;
+    Spin(b, o, dt);
+    return true;
+}
 
-KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
+// Every step StepBody does not take at once.
+[[gnu::noinline]] KELVANE_STEP_CLONES void StepFull(Body& b, KvObject& o, double dt) {
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
-    const double r = Length(s.pos);
-    if (!(r == b.airAt)) {
-        b.air = AirFraction(r - PLANET_RADIUS);
-        b.airAt = r;
-    }
-    const double air = b.air;
-    o.atmPressure = SEA_LEVEL_PRESSURE * air;
     Guidance& guidance = b.guidance;
     guidance.news = GuidanceNews::None;
     if (b.plugin && guidance.mode == GuidanceMode::Circularise && o.isp > 0 && o.fuelMass > 0 &&
@@ -131,12 +149,25 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
         guidance.news = GuidanceNews::BurnStarts;
     }
     double massFlow = 0;
+    const double fuelBefore = o.fuelMass;
     b.thrust = Thrust(o, dt, massFlow);
-    const double mass = std::max(o.Mass(), 1.0);
-    if (r <= 0) return;  // at the centre: nowhere to fall
-    const VECTOR3 up = (1 / r) * s.pos;
-    const double g = PLANET_GM / (r * r);
+    // A coasting body stays on its arc while it has no thrust, flies, and
+    // nothing else changed its motion.
+    if (StillOnArc(b.arc, o, dt) && b.thrust == 0 && !(s.flags & 1u) && MoveOnArc(b, o, dt)) return;
+    b.arc.on = false;
 
+    // Position Verlet: half the step's drift to its middle, the whole step's
+    // push worked out there, then the other half. At the middle: gravity, the
+    // air, the ground's reaction and the local vertical the pitch programme
+    // steers by; drag and the programme from the velocity at the start.
+    const VECTOR3 middle = s.pos + (dt / 2) * s.vel;
+    const double r = Length(middle);
+    if (!(r > 0)) return;  // at the centre: nowhere to fall
+    const VECTOR3 up = (1 / r) * middle;
+    const double g = PLANET_GM / (r * r);
+    const double air = AirAt(b, r);
+    o.atmPressure = SEA_LEVEL_PRESSURE * air;
+    const double mass = std::max(o.Mass(), 1.0);
     if (s.flags & 1u) {
         if (b.thrust * Dot(CurrentRotation(o).Column(2), up) <= mass * g) {
             s.vel = {0, 0, 0};
@@ -153,6 +184,13 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
         guidance.mode = GuidanceMode::Off;
         guidance.news = GuidanceNews::NoThrust;
     }
+    // No thrust, and an orbit that stays above the air: the step starts an arc.
+    constexpr double TOP = PLANET_RADIUS + ATMOSPHERE_TOP;
+    if (b.thrust == 0 && r > TOP && PeriapsisAbove(s.pos, s.vel, TOP)) {
+        StartArc(b.arc, o, dt);
+        if (MoveOnArc(b, o, dt)) return;
+    }
+
     VECTOR3 posBefore, velBefore;  // the guidance's look back over the step
     if (guided) posBefore = s.pos, velBefore = s.vel;
     if (b.plugin && b.thrust > 0) {
@@ -166,9 +204,16 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     const Mat3& rot = CurrentRotation(o);
     const VECTOR3 accel = (-g) * up + (b.thrust / mass) * rot.Column(2) + (1 / mass) * Drag(o, rot, air);
     s.vel = s.vel + dt * accel;
-    s.pos = s.pos + dt * s.vel;
+    s.pos = middle + (dt / 2) * s.vel;
     if (!b.guided) Spin(b, o, dt);
-    if (guided && b.thrust > 0 && GuidanceTargetReached(b, posBefore, velBefore, s, rot, b.thrust / mass, dt)) {
+    double share = 1;
+    if (guided && b.thrust > 0 && GuidanceTargetReached(b, posBefore, velBefore, s, rot, b.thrust / mass, dt, share)) {
+        // The engines cut within the step: the push of the rest of it, and its propellant, come back.
+        const VECTOR3 unused = ((1 - share) * dt * b.thrust / mass) * rot.Column(2);
+        s.vel = s.vel - unused;
+        s.pos = s.pos - (dt / 2) * unused;
+        o.fuelMass += (1 - share) * (fuelBefore - o.fuelMass);
+        b.thrust *= share;
         SetMainLevel(o, 0);
         guidance.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
         guidance.mode = GuidanceMode::Off;
@@ -177,6 +222,22 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     // Descending first: a climbing body is spared the square root that would
     // end its step's longest chain of operations.
     if (Dot(s.vel, s.pos) < 0) Touchdown(b, o);
+}
+
+}  // namespace
+
+KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
+    // A coasting body that nothing but its arc moves (no thrust, no
+    // circularisation to watch, flying, its motion as the arc left it) takes
+    // its step here, without StepFull's frame; StepFull makes the same checks.
+    if (StillOnArc(b.arc, o, dt) && o.thrustMod == 0 && !MainBurns(o) && !(o.status.flags & 1u) &&
+        !(b.plugin && b.guidance.mode == GuidanceMode::Circularise) && MoveOnArc(b, o, dt)) {
+        b.contact = Contact::None;
+        b.guidance.news = GuidanceNews::None;
+        b.thrust = o.thrustMod;  // what StepFull's thrust would be: the modifier, +0 or -0
+        return;
+    }
+    StepFull(b, o, dt);
 }
 
 }  // namespace kelvane

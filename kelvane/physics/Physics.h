@@ -1,9 +1,18 @@
 // The host's physics, one body and one step at a time:
 //
-// - a point mass over the planet (physics/Planet.h) under central gravity,
-//   integrated by semi-implicit Euler (velocity first, then position);
+// - a point mass over the planet (physics/Planet.h) under central gravity;
+// - coasting: a body without thrust, not landed, whose orbit's periapsis is
+//   above the air's top moves on the exact two-body solution from the state
+//   where it began to coast (physics/Conic.h), until its thrust, its landing
+//   or a change of its motion from elsewhere (a module's DefSetState, a
+//   separation's shift of its centre of mass) ends the arc;
+// - every other body is integrated by position Verlet (drift-kick-drift):
+//   position and velocity at the step's end belong together, with one
+//   evaluation of the forces a step, at its middle (gravity, air, ground;
+//   drag from the velocity at the start, thrust along the nose steered to);
 // - air pressure p = 101400 Pa * exp(-h / 8500 m) up to 200 km, zero above;
-//   it is what GetAtmPressure answers; density 1.225 kg/m^3 on the same law;
+//   it is what GetAtmPressure answers (at the middle of the last step);
+//   density 1.225 kg/m^3 on the same law;
 // - main thrust along the body's +z: main engine level * maximum thrust of
 //   group 0 (while propellant is left) + the main-thrust modifier;
 //   propellant use = level * maximum thrust of group 0 / ISP; the modifier

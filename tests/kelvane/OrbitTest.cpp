@@ -77,6 +77,26 @@ TEST(Orbit, TimeToApoapsisFollowsKeplersEquation) {
     EXPECT_EQ(kelvane::TimeToApoapsis({r300, 0, 0}, {0, 2 * std::sqrt(GM / r300), 0}), INF);
 }
 
+// Whether the periapsis lies beyond a radius, against the ellipse's own
+// periapsis; a body past its periapsis and moving out counts its periapsis too.
+TEST(Orbit, PeriapsisAboveARadius) {
+    const double top = R + 200000;
+    const struct {
+        Case orbit;
+        bool above;
+    } cases[] = {
+        {Ellipse("300 x 300 km", R + 300000, R + 300000 + 1e-6, 2, 0.3), true},
+        {Ellipse("201 x 5000 km past periapsis", R + 201000, R + 5000000, 1, 0.3), true},
+        {Ellipse("199 x 5000 km at apoapsis", R + 199000, R + 5000000, PI, 0.3), false},
+        {Ellipse("150 x 250 km at apoapsis", R + 150000, R + 250000, PI, 1.2), false},
+        {Ellipse("150 x 250 km climbing", R + 150000, R + 250000, 2, 1.2), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kelvane::PeriapsisAbove(c.orbit.pos, c.orbit.vel, top), c.above) << c.orbit.what;
+    const double r = R + 300000, escape = std::sqrt(2 * GM / r);
+    EXPECT_TRUE(kelvane::PeriapsisAbove({r, 0, 0}, {0, 2 * escape, 0}, top));  // a hyperbola from its periapsis
+    EXPECT_FALSE(kelvane::PeriapsisAbove({r, 0, 0}, {escape, 0.1, 0}, top));   // leaving from below, nearly straight out
+}
+
 TEST(Orbit, NothingToSayAtTheCentreOrForValuesThatAreNotFinite) {
     const double nan = std::nan("");
     for (const auto& [pos, vel] : {std::pair<VECTOR3, VECTOR3>{{0, 0, 0}, {1, 0, 0}},

@@ -86,26 +86,26 @@ struct Fixture {
     }
 };
 
-// Semi-implicit Euler keeps an orbit bounded: the radius wobbles by about
-// v * dt and the wobble does not grow from one orbit to the next.
-TEST(Physics, ACircularOrbitStaysBoundedOrbitAfterOrbit) {
+// An orbit that does not coast (a whisper of thrust keeps it off its arc) is
+// integrated with position and velocity that belong together: the circle
+// they describe at every step stays a circle to about (w dt)^2, where a
+// velocity half a step off would swing its eccentricity by about w dt.
+TEST(Physics, AnIntegratedOrbitsPositionAndVelocityBelongTogether) {
     Fixture f;
-    const double r = kelvane::PLANET_RADIUS + 300000, v = std::sqrt(kelvane::PLANET_GM / r), dt = 0.1;
+    const double GM = 3.986004418e14, r = 6371000 + 300000, v = std::sqrt(GM / r), dt = 1;
     f.object.status.pos = {0, 0, r};
     f.object.status.vel = {0, -v, 0};
-    const int perOrbit = static_cast<int>(2 * 3.141592653589793 * r / v / dt);
-    double range[2];
-    for (double& width : range) {
-        double lo = r, hi = r;
-        for (int i = 0; i < perOrbit; ++i) {
-            kelvane::StepBody(f.body, f.object, dt);
-            const double now = kelvane::Length(f.object.status.pos);
-            lo = std::min(lo, now), hi = std::max(hi, now);
-        }
-        width = hi - lo;
+    f.object.thrustMod = 1e-9;
+    double eccentricity = 0;
+    for (int i = 0; i < 2 * 5431; ++i) {  // two turns
+        kelvane::StepBody(f.body, f.object, dt);
+        const VECTOR3 p = f.object.status.pos, u = f.object.status.vel;
+        const double radius = kelvane::Length(p), h = kelvane::Length(kelvane::Cross(p, u));
+        const double energy = kelvane::Dot(u, u) / 2 - GM / radius;
+        eccentricity = std::max(eccentricity, std::sqrt(std::max(0.0, 1 + 2 * energy * h * h / (GM * GM))));
     }
-    EXPECT_LT(range[0], 1.5 * v * dt);
-    EXPECT_NEAR(range[1], range[0], 0.05 * range[0]);
+    const double w = v / r;
+    EXPECT_LT(eccentricity, (w * dt) * (w * dt));
     EXPECT_EQ(f.object.atmPressure, 0);
 }
 
