@@ -96,8 +96,8 @@ std::vector<SvgText> TextsOf(const std::string& svg) {
 // carry its name and keys of what moved, and no level text runs off the page (a character taken as
 // 0.6 of the font size, wider than the sans font's average).
 TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
-    const Strings shuttles = {"Discovery-of-the-Northern-Long-Range-Fleet", "Endeavour-Second-of-Its-Name-on-Pad-39",
-                              "Atlantis#3-with-a-hash-in-its-name"};
+    const Strings shuttles = {"Halvardine-of-the-Northern-Long-Range-Fleet", "Merrowind-Second-of-Its-Name-on-Pad-12",
+                              "Tessaline#3-with-a-hash-in-its-name"};
     const SyntheticLaunch fleet = MakeSyntheticFleet(shuttles);
     std::string error;
     ASSERT_TRUE(kelvane::WritePlot(PathOf("fleet.svg"), fleet.samples, fleet.marks, error)) << error;
