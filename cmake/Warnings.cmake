@@ -12,8 +12,3 @@ endif()
 if(CORVANTA_WERROR)
     target_compile_options(corvanta_warnings INTERFACE -Werror)
 endif()
-
-if(CORVANTA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
-endif()

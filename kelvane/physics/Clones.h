@@ -4,7 +4,7 @@
 // so that every result keeps its bits: AVX2 brings three-operand forms of the
 // same instructions, which spare most of the register copies. No fused
 // multiply-add can come in: "fma" is no target here, and the physics is
-// compiled with -ffp-contract=off (physics/CMakeLists.txt).
+// compiled with -ffp-contract=off (cmake/CodeGeneration.cmake).
 //
 // GCC only: Clang 14 ignores the attribute on a function declared before
 // without it, and where every declaration has it, a call from another file

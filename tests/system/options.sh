@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every supported combination of the build options configures and builds.
 # The presets build the host program with the tests (ci, asan, clang), with
-# the benchmarks (release) and with the fuzzers (fuzz); what is left are the
-# builds without the host program, and combinations whose every target a
-# preset already builds, which only need to configure (a target defined
-# twice or a missing one shows there).
+# the tests and the benchmarks (release) and with the fuzzers (fuzz); what is
+# left are the builds without the host program, and combinations whose every
+# target a preset already builds, which only need to configure (a target
+# defined twice or a missing one shows there).
 #
 #   tests/system/options.sh [JOBS]       builds under build/options/<name>
 #
@@ -18,8 +18,6 @@ jobs=${1:-2}
 COMBINATIONS=(
     "plugin           build     -DCORVANTA_TESTS=OFF -DCORVANTA_HOST_PROGRAM=OFF"
     "no-host          build     -DCORVANTA_TESTS=ON -DCORVANTA_HOST_PROGRAM=OFF -DCORVANTA_BENCHMARKS=ON"
-    "everything       configure -DCORVANTA_TESTS=ON -DCORVANTA_HOST_PROGRAM=ON -DCORVANTA_BENCHMARKS=ON"
-    "whole-program    configure -DCORVANTA_TESTS=ON -DCORVANTA_BENCHMARKS=ON -DCORVANTA_WHOLE_PROGRAM=ON"
     "fuzzers-no-host  configure -DCORVANTA_TESTS=OFF -DCORVANTA_HOST_PROGRAM=OFF -DCORVANTA_FUZZERS=ON
                                 -DCORVANTA_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++"
     "fuzzers-tests    configure -DCORVANTA_TESTS=ON -DCORVANTA_FUZZERS=ON -DCORVANTA_SANITIZE=ON
