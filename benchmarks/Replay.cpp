@@ -256,7 +256,7 @@ void Replay::SetDry(bool on) {
 
 void Replay::Skip(Replay&, const Step&) {}
 
-[[gnu::noinline]] void Replay::Run() {  // counted by its name
+void Replay::Run() {
     if (ranges_.empty()) return;
     const Range r = ranges_[next_];
     next_ = next_ + 1 < ranges_.size() ? next_ + 1 : 0;

@@ -58,9 +58,10 @@ callgrind() {
     awk '/^totals:/ { print $2 }' "$WORK/last.out"
 }
 
-# Inclusive instructions of the functions whose name matches, in the last profile.
+# function_cost NAME [PROFILE]: inclusive instructions of the functions whose
+# name holds NAME, in the profile (default: the last one).
 function_cost() {
-    callgrind_annotate --inclusive=yes --threshold=100 "$WORK/last.out" |
+    callgrind_annotate --inclusive=yes --threshold=100 "${2:-$WORK/last.out}" |
         awk -v pat="$1" 'index($0, pat) { gsub(",", "", $1); s += $1 } END { print s + 0 }'
 }
 
@@ -79,6 +80,9 @@ operation() {
     calls=$(sed -n 's/.*host-calls-per-iteration=\([0-9.]*\).*/\1/p' "$WORK/last.log")
     callgrind "$driver" "$name" dry "$n" >/dev/null
     d=$(function_cost 'bench::Replay::Run()')
+    # The replay is entered from the harness's other file, so it stays a function of its own.
+    [ "$h" -gt 0 ] && [ "$d" -gt 0 ] ||
+        { echo "count_instructions: bench::Replay::Run is not in the profile of $name" >&2; exit 1; }
     e=$(callgrind "$driver" "$name" harness "$n")
     awk -v m="$m" -v h="$h" -v d="$d" -v e="$e" -v n="$n" -v entry="$entry_cost" -v calls="$calls" 'BEGIN {
         host = (h - d) / n; printf "%.1f %.1f %.1f %s %.1f\n", entry, host, entry - host, calls, (m - e) / n }'
@@ -133,24 +137,48 @@ for row in "${CASES[@]}"; do
 done
 
 # ---------------------------------------------------------------- missions
-# mission NAME KELVANE SCENARIO [kelvane run options...]: instructions of
-# the frame loop alone (RunUntil), per step and by object file (the stand-in
-# library had another name once); "total steps traced-calls" into $WORK/NAME.count.
+# run_profile NAME KELVANE ARGS...: a whole kelvane run under callgrind, its
+# profile in $WORK/NAME.out, its output in $WORK/NAME.log, its self cost by
+# object file in $WORK/NAME.objects.
+run_profile() {
+    local name=$1 kelvane=$2
+    shift 2
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/$name.out" "$kelvane" run "$@" >"$WORK/$name.log" 2>&1 ||
+        { cat "$WORK/$name.log" >&2; exit 1; }
+    awk -f benchmarks/callgrind_objects.awk "$WORK/$name.out" >"$WORK/$name.objects"
+}
+
+# mission NAME KELVANE UNTIL SCENARIO [kelvane run options...]: instructions
+# of the steps alone, per step and by object file (the stand-in library had
+# another name once): the run to UNTIL (its own end when empty) less the same
+# run to 0 s, which loads, starts and exits alike without a step.
+# "instructions steps traced-calls" of the steps into $WORK/NAME.count.
 mission() {
-    local name=$1 kelvane=$2 scn=$3
-    shift 3
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/last.out" --collect-atstart=no \
-        '--toggle-collect=kelvane::Mission::RunUntil*' "$kelvane" run "$scn" "$@" >"$WORK/last.log" 2>&1 ||
-        { cat "$WORK/last.log" >&2; exit 1; }
+    local name=$1 kelvane=$2 until=$3 scn=$4
+    shift 4
+    run_profile flight "$kelvane" "$scn" ${until:+--until "$until"} "$@"
+    run_profile start "$kelvane" "$scn" --until 0 "$@"
+    # of RUN TEXT: the number before TEXT in the run's last line (0 where it has none).
+    of() { sed -n "s/.* \([0-9][0-9]*\) $2.*/\1/p" "$WORK/$1.log" | awk '{ n = $1 } END { print n + 0 }'; }
+    total() { awk '/^totals:/ { print $2 }' "$WORK/$1.out"; }
     local total steps traced module_calls snapshots
-    total=$(awk '/^totals:/ { print $2 }' "$WORK/last.out")
-    steps=$(sed -n 's/.* flown in \([0-9]*\) steps.*/\1/p' "$WORK/last.log")
-    traced=$(sed -n 's/.* \([0-9]*\) calls traced.*/\1/p' "$WORK/last.log")
-    echo "$total $steps ${traced:-0}" >"$WORK/$name.count"
-    awk -f benchmarks/callgrind_objects.awk "$WORK/last.out" >"$WORK/objects"
-    obj() { awk -v pat="$1" -v s="$steps" '$2 ~ pat { c += $1 } END { printf "%.0f", c / s }' "$WORK/objects"; }
-    module_calls=$(( $(function_cost '???:kvcTimestep ') + $(function_cost '???:kvcAnimate ') + $(function_cost '???:kvcConsumeKey ') ))
-    snapshots=$(function_cost '???:kvcSaveState ')
+    total=$(( $(total flight) - $(total start) ))
+    steps=$(( $(of flight 'steps of') - $(of start 'steps of') ))
+    traced=$(( $(of flight 'calls traced') - $(of start 'calls traced') ))
+    echo "$total $steps $traced" >"$WORK/$name.count"
+    obj() {
+        awk -v pat="$1" -v s="$steps" 'FNR == 1 { sign = NR == 1 ? 1 : -1 } $2 ~ pat { c += sign * $1 }
+            END { printf "%.0f", c / s }' "$WORK/flight.objects" "$WORK/start.objects"
+    }
+    steps_cost() {  # the steps' inclusive instructions of the functions named
+        local name sum=0
+        for name in "$@"; do
+            sum=$(( sum + $(function_cost "$name" "$WORK/flight.out") - $(function_cost "$name" "$WORK/start.out") ))
+        done
+        echo "$sum"
+    }
+    module_calls=$(steps_cost '???:kvcTimestep ' '???:kvcAnimate ' '???:kvcConsumeKey ')
+    snapshots=$(steps_cost '???:kvcSaveState ')
     printf '%-34s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' "$name" "$steps" "$(per "$total" "$steps")" \
         "$(obj 'bin/kelvane$')" "$(obj 'libkelvane(standin|host)')" "$(obj libCorvanta)" \
         "$(obj '/lib(m|c|stdc\\+\\+)\\.so')" \
@@ -171,20 +199,20 @@ fi
 LIKE="launch${BASE:+, earlier script}"  # the flight both builds fly
 
 echo
-echo "Missions in kelvane without trace: instructions per step of the frame loop (callgrind)"
+echo "Missions in kelvane without trace: instructions per step (callgrind), a whole run less the same run to 0 s"
 echo "  by object, self cost: the host program (physics, frames, timeline), the stand-in host, the module, system"
 echo "  libraries (libm, libc, libstdc++, called by all three); then the module's callbacks with the host calls they"
 echo "  make (kvcTimestep, kvcAnimate, kvcConsumeKey) and the host's once-a-second look at the module (kvcSaveState)"
 printf '%-34s %7s %8s | %8s %8s %8s %8s | %9s %9s\n' mission steps Ir/step kelvane stand-in module syslibs \
     callbacks snapshots
-[ -z "$WAS" ] || mission "$LIKE: baseline" "$WAS" "${OLD_LAUNCH[@]}"
-mission "$LIKE: this build" "$THIS" "${OLD_LAUNCH[@]}"
-[ -z "$WAS" ] || mission "launch, as it stands: this build" "$THIS" "${LAUNCH[@]}"
+[ -z "$WAS" ] || mission "$LIKE: baseline" "$WAS" "" "${OLD_LAUNCH[@]}"
+mission "$LIKE: this build" "$THIS" "" "${OLD_LAUNCH[@]}"
+[ -z "$WAS" ] || mission "launch, as it stands: this build" "$THIS" "" "${LAUNCH[@]}"
 "$BUILD/bin/instruction_driver" fleet 1 >"$WORK/fleet1.scn"
 "$BUILD/bin/instruction_driver" fleet 100 >"$WORK/fleet100.scn"
 # Through the boosters' separation at 127 s: every shuttle stages once.
-mission "fleet of 1, to 128 s" "$THIS" "$WORK/fleet1.scn" --until 128
-mission "fleet of 100, to 128 s" "$THIS" "$WORK/fleet100.scn" --until 128
+mission "fleet of 1, to 128 s" "$THIS" 128 "$WORK/fleet1.scn"
+mission "fleet of 100, to 128 s" "$THIS" 128 "$WORK/fleet100.scn"
 now=$(ir_per_step "$LIKE: this build")
 if [ -n "$WAS" ]; then
     awk -v a="$(ir_per_step "$LIKE: baseline")" -v b="$now" 'BEGIN {
@@ -202,7 +230,7 @@ awk -v a="$one_total" -v s1="$one_steps" -v b="$many_total" -v s2="$many_steps" 
 echo
 echo "The trace: instructions a traced call, the run with --trace less the run without, over the calls traced"
 traced() {  # NAME KELVANE: the earlier script with --trace, beside its run without
-    mission "$1, traced" "$2" "${OLD_LAUNCH[@]}" --trace "$WORK/trace.jsonl" >/dev/null
+    mission "$1, traced" "$2" "" "${OLD_LAUNCH[@]}" --trace "$WORK/trace.jsonl" >/dev/null
     read -r with steps calls <<<"$(count "$1, traced")"
     read -r without _ _ <<<"$(count "$1")"
     awk -v a="$with" -v b="$without" -v c="$calls" 'BEGIN { printf "%.0f", (a - b) / c }'
