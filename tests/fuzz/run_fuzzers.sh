@@ -11,8 +11,9 @@
 #   cmake --preset fuzz && cmake --build build/fuzz --target fuzzers
 # Environment:
 #   FUZZ_BUILD      that build's directory (default: build/fuzz in the repository)
-#   FUZZ_ARTIFACTS  where crash reproducers and each target's log go
-#                   (default: a new temporary directory, named at the end)
+#   FUZZ_ARTIFACTS  where crash reproducers and each target's log go, a new
+#                   or empty folder (default: fuzz-artifacts in that build,
+#                   emptied first; named at the end)
 #
 # A target is every folder under tests/fuzz/corpus/; it runs on a copy of
 # that seed corpus in a temporary directory, so the committed seeds do not
@@ -35,7 +36,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=${FUZZ_BUILD:-$repo/build/fuzz}
 bin=$build/bin
-artifacts=${FUZZ_ARTIFACTS:-$(mktemp -d "${TMPDIR:-/tmp}/corvanta-fuzz.XXXXXX")}
+if [[ -n ${FUZZ_ARTIFACTS:-} ]]; then
+    artifacts=$FUZZ_ARTIFACTS
+else
+    artifacts=$build/fuzz-artifacts
+    rm -rf "$artifacts"
+fi
 mkdir -p "$artifacts"
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvanta-fuzz-corpus.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -8,6 +8,8 @@
 #
 #   tests/system/options.sh [JOBS]       builds under build/options/<name>
 #
+# One line a combination; the last line counts them: "checks: N passed, M failed".
+#
 # Unoptimised and without debug information: these builds only have to
 # compile and link, as cheaply as they can.
 set -euo pipefail
@@ -24,7 +26,7 @@ COMBINATIONS=(
                                 -DCMAKE_CXX_COMPILER=clang++"
 )
 mkdir -p build/options
-start=$SECONDS
+passed=0 failed=0
 for row in "${COMBINATIONS[@]}"; do
     read -r name what options <<<"$(echo "$row" | tr -s ' \n' '  ')"
     dir=build/options/$name
@@ -32,10 +34,13 @@ for row in "${COMBINATIONS[@]}"; do
     # shellcheck disable=SC2086 # the options are words
     if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DCORVANTA_WERROR=ON $options >"$log" 2>&1 ||
         { [ "$what" = build ] && ! cmake --build "$dir" -j "$jobs" >>"$log" 2>&1; }; then
-        tail -n 30 "$log" >&2
-        echo "options: $name ($options) does not $what (log: $log)" >&2
-        exit 1
+        tail -n 30 "$log"
+        echo "FAILED: $name ($options) does not $what (log: $log)"
+        failed=$((failed + 1))
+        continue
     fi
-    echo "options: $name ${what}s: $options"
+    echo "ok: $name ${what}s: $options"
+    passed=$((passed + 1))
 done
-echo "options: every combination in $((SECONDS - start)) s"
+echo "checks: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
