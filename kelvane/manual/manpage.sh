@@ -52,8 +52,9 @@ entries() {
 
 # roff HELP: the help's entries as tagged paragraphs (names bold, the value's
 # type italic), its free text as paragraphs, where a line indented by two
-# spaces that starts with a name is a tagged paragraph too. Every hyphen is a
-# minus sign, so that an option copied from the page types as it reads.
+# spaces is a tagged paragraph too: its words up to two spaces are the tag,
+# the rest and the more deeply indented lines below it the text. Every hyphen
+# is a minus sign, so that an option copied from the page types as it reads.
 roff() {
     entries "$1" | awk -F '\t' '
     function esc(s) {
@@ -69,12 +70,15 @@ roff() {
         if ($4 != "") print esc($4)
         gap = 1; next
     }
-    $2 == "" { gap = 1; next }
-    match($2, /^  [^ ]+  +/) {
-        name = substr($2, 3, RLENGTH - 2); sub(/ +$/, "", name)
-        print ".TP"; print "\\fB" esc(name) "\\fR"; print esc(substr($2, RLENGTH + 1)); gap = 1; next
+    $2 == "" { gap = 1; item = 0; next }
+    $2 ~ /^  [^ ]/ {
+        rest = substr($2, 3); p = index(rest, "  ")
+        name = p ? substr(rest, 1, p - 1) : rest; text = p ? substr(rest, p) : ""; sub(/^ +/, "", text)
+        print ".TP"; print "\\fB" esc(name) "\\fR"; if (text != "") print esc(text)
+        gap = 1; item = 1; next
     }
-    { if (gap) print ".PP"; gap = 0; print esc($2) }'
+    item && $2 ~ /^   / { t = $2; sub(/^ +/, "", t); print esc(t); next }
+    { if (gap) print ".PP"; gap = 0; item = 0; print esc($2) }'
 }
 
 usage_of() { sed -n 's/^Usage: [^ ]*kelvane/kelvane/p' "$1" | head -n 1; }  # without the program's folder
@@ -120,7 +124,7 @@ minus() { sed 's/-/\\-/g'; }
         list() { awk -F '\t' "$1" "$work/$command.entries" | tr '\n' ' ' | sed 's/ $//'; }
         var=${command//-/_}
         echo "_kelvane_options_$var='$(list '$1 == "Options" { gsub(/,/, " ", $2); print $2 }')'"
-        echo "_kelvane_values_$var='$(list '$1 == "Options" && $3 != "" { n = split($2, o, ","); print o[n] "=" $3 }')'"
+        echo "_kelvane_values_$var='$(list '$1 == "Options" && $3 != "" { n = split($2, o, ","); for (i = 1; i <= n; ++i) print o[i] "=" $3 }')'"
         echo "_kelvane_positionals_$var='$(list '$1 == "Positionals" { print $2 }')'"
     done <"$work/commands"
 } >"$work/lists"

@@ -66,6 +66,9 @@ same "a plot" "$(words e.png f.svg folder)" "$(complete_words kelvane run a.scn 
 same "any file" "$(words a.scn b.events d.txt e.png f.svg folder g.sweep libC.so)" \
     "$(complete_words kelvane run a.scn --save "")"
 same "a modules folder" "folder" "$(complete_words kelvane run --modules "")"
+same "a sweep file" "$(words folder g.sweep)" "$(complete_words kelvane sweep "")"
+same "a short option's number" "" "$(complete_words kelvane sweep g.sweep -j "")"
+same "words that name no file" "" "$(complete_words kelvane sweep g.sweep --slurm-args "")"
 cd - >/dev/null
 
 # ---------------------------------------------------------------- installed
