@@ -7,6 +7,8 @@
 # the same sweep on this machine.
 #
 #   tests/system/slurm.sh KELVANE     (skipped, exit status 0, without the packages)
+#
+# The last line counts its two checks: "checks: N passed, M failed[, K skipped]".
 set -euo pipefail
 kelvane=$(realpath "$1")
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,11 +16,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in munged slurmctld slurmd sbatch squeue scontrol; do
     if ! command -v "$tool" >/dev/null; then
         echo "slurm.sh: skipped: no $tool (Debian's munge, slurmctld, slurmd and slurm-client packages)"
+        echo "checks: 0 passed, 0 failed, 2 skipped"
         exit 0
     fi
 done
 if [ "$(id -u)" -ne 0 ]; then
     echo "slurm.sh: skipped: the cluster's daemons run as root here (SlurmUser=root)"
+    echo "checks: 0 passed, 0 failed, 2 skipped"
     exit 0
 fi
 
@@ -129,3 +133,4 @@ rm "$tmp/broken/.work"
 "$kelvane" sweep "$tmp/sweep/small.sweep" --out "$tmp/broken" --slurm --resume --no-progress >>"$tmp/broken.log" 2>&1
 cmp "$tmp/here/runs.csv" "$tmp/broken/runs.csv"
 echo "slurm.sh: the runs of three failed tasks named, and flown by --resume to the same rows"
+echo "checks: 2 passed, 0 failed"
