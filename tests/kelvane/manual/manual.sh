@@ -46,11 +46,16 @@ complete_words() {
         printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort' _ "$completion" "$@"
 }
 words() { printf '%s\n' "$@" | LC_ALL=C sort; }
+options_of() {  # options_of COMMAND PREFIX: its options that start so, from its help
+    "$kelvane" "$1" --help | grep -o -- '^  -[-a-z,]*' | tr ',' '\n' | sed 's/^ *//' | grep -- "^$2" | LC_ALL=C sort
+}
 same "the commands" "$(words $commands --help --version)" "$(complete_words kelvane "")"
 same "a command begun" "run" "$(complete_words kelvane r)"
-same "run's options from --t" "$(words --telemetry --trace)" "$(complete_words kelvane run --t)"
-same "fly's options from --p" "--pause-at" "$(complete_words kelvane fly --p)"
-same "run's options from --p" "--plot" "$(complete_words kelvane run --p)"
+same "run's options from --t" "$(options_of run --t)" "$(complete_words kelvane run --t)"
+grep -qx -- --telemetry <<<"$(options_of run --t)" || fail "run has no --telemetry"
+same "fly's options from --p" "$(options_of fly --p)" "$(complete_words kelvane fly --p)"
+same "run's options from --p" "$(options_of run --p)" "$(complete_words kelvane run --p)"
+[ "$(options_of fly --p)" != "$(options_of run --p)" ] || fail "fly and run have the same options from --p"
 same "validate's checks from lo" "locale" "$(complete_words kelvane validate --only lo)"
 same "a number" "" "$(complete_words kelvane run x.scn --until "")"
 same "an unknown command" "" "$(complete_words kelvane rnu --)"
