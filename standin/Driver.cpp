@@ -11,10 +11,7 @@ void ApplyHostLines(KvObject& o, unsigned seen, const VESSELSTATUS& status) {
     if (seen & LINE_STATUS) o.status.flags = (o.status.flags & ~1u) | (status.flags & 1u);
     if (seen & LINE_POS) o.status.pos = status.pos;
     if (seen & LINE_VEL) o.status.vel = status.vel;
-    if (seen & LINE_ORIENT) {
-        o.status.orient = status.orient;
-        o.OrientSet();
-    }
+    if (seen & LINE_ORIENT) o.status.orient = status.orient;
     if (seen & LINE_ANGVEL) o.status.angvel = status.angvel;
     if (seen & LINE_PROPELLANT) {
         const double level = std::clamp(status.propellant, 0.0, 1.0);
@@ -41,6 +38,7 @@ VESSEL* Driver::Create(VESSELHANDLE h) const {
 
 void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
     KvObject* o = world_.Find(h);
+    if (o) o->Angles();
     VESSELSTATUS status = o ? o->status : VESSELSTATUS{};
     const std::optional<double> time = world_.recorder.Time();
     world_.loading = &block;

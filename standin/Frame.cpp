@@ -14,6 +14,17 @@ double Atan2(double y, double x) { return y == 0 && x > 0 ? y : std::atan2(y, x)
 
 }  // namespace
 
+Mat3 RotationOfAngles(const VECTOR3& orient) {
+    const double ca = std::cos(orient.x), sa = std::sin(orient.x);
+    const double cb = std::cos(orient.y), sb = std::sin(orient.y);
+    const double cc = std::cos(orient.z), sc = std::sin(orient.z);
+    Mat3 r;
+    r.m[0][0] = cb * cc, r.m[0][1] = -cb * sc, r.m[0][2] = sb;
+    r.m[1][0] = ca * sc + sa * sb * cc, r.m[1][1] = ca * cc - sa * sb * sc, r.m[1][2] = -sa * cb;
+    r.m[2][0] = sa * sc - ca * sb * cc, r.m[2][1] = sa * cc + ca * sb * sc, r.m[2][2] = ca * cb;
+    return r;
+}
+
 VECTOR3 AnglesOfRotation(const Mat3& r) {
     const auto& m = r.m;
     const double sb = std::clamp(m[0][2], -1.0, 1.0);

@@ -22,8 +22,8 @@ inline VECTOR3 LocalToGlobal(const VECTOR3& orient, const VECTOR3& v) {
 }
 
 /// A rotation, local to global: m[i][j] is row i, column j; column j is the
-/// local axis j in the global frame. The host's physics keeps a turning
-/// body's orientation as one (KvObject::turn) and works with it as it stands.
+/// local axis j in the global frame. The host's physics turns a body's
+/// orientation as one (KvObject::Rotation) and works with it as it stands.
 struct Mat3 {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
@@ -54,6 +54,8 @@ inline Mat3 operator*(const Mat3& a, const Mat3& b) {
     return r;
 }
 
+/// The rotation of the angles: Rx(a) * Ry(b) * Rz(c).
+Mat3 RotationOfAngles(const VECTOR3& orient);
 /// The angles of a rotation; b in [-pi/2, pi/2]. Where b is ±pi/2 the third
 /// angle is 0 and the first takes the whole turn about the common axis.
 VECTOR3 AnglesOfRotation(const Mat3& r);

@@ -175,12 +175,11 @@ bool kapiAcceptDelayedKey(int key, double interval) {
 
 void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
     if (KvObject* v = W().Find(GetHandle()); v && (!scn || scn->hostLines)) {
-        v->SyncOrient();
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
         char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
         Write(scn, "POS", Vec(v->status.pos, buf));
         Write(scn, "VEL", Vec(v->status.vel, buf));
-        Write(scn, "ORIENT", Vec(v->status.orient, buf));
+        Write(scn, "ORIENT", Vec(v->Angles(), buf));
         Write(scn, "ANGVEL", Vec(v->status.angvel, buf));
         char number[standin::SHORTEST_DOUBLE_SIZE];
         Write(scn, "PROPELLANT", Number(v->PropellantLevel(), number));
@@ -191,39 +190,13 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
 
 namespace {
 
-using standin::FINITE_ONLY;
-using standin::HOST_VECTOR_LINES;
-
-// NaN fails the comparison, and infinity every bound.
-bool WithinBound(const VECTOR3& v, const standin::HostVectorLine& line) {
-    return (std::fabs(v.x) <= line.bound) & (std::fabs(v.y) <= line.bound) & (std::fabs(v.z) <= line.bound);
-}
-
 const standin::HostVectorLine& VectorLineOf(const std::string& key) {
-    for (const standin::HostVectorLine& l : HOST_VECTOR_LINES)
+    for (const standin::HostVectorLine& l : standin::HOST_VECTOR_LINES)
         if (key == l.key) return l;
-    return HOST_VECTOR_LINES[2];
+    return standin::HOST_VECTOR_LINES[3];
 }
 
 }  // namespace
-
-namespace standin {
-
-const HostVectorLine* FirstVectorOutOfBounds(const VESSELSTATUS& s) {
-    const VECTOR3* of[] = {&s.pos, &s.vel, &s.orient, &s.angvel};  // in the table's order
-    for (std::size_t i = 0; i < std::size(HOST_VECTOR_LINES); ++i)
-        if (!WithinBound(*of[i], HOST_VECTOR_LINES[i])) return &HOST_VECTOR_LINES[i];
-    return nullptr;
-}
-
-std::string VectorLineRule(const HostVectorLine& line) {
-    std::string rule = std::string("'") + line.key + "' needs three finite numbers";
-    if (line.bound != FINITE_ONLY)
-        rule += std::string(", each from -") + line.boundText + " to " + line.boundText + " " + line.unit;
-    return rule;
-}
-
-}  // namespace standin
 
 void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
     RECORD("ParseScenarioLine", GetHandle(), standin::NONE, static_cast<const char*>(line));
@@ -244,7 +217,7 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
     auto vec = [&](VECTOR3& target, unsigned bit) {
         if (!ReadNumbers(in, v, 3)) return Fail("'" + key + "' needs three numbers");
         const standin::HostVectorLine& rule = VectorLineOf(key);
-        if (!WithinBound({v[0], v[1], v[2]}, rule)) return Fail(standin::VectorLineRule(rule));
+        if (!standin::WithinBound({v[0], v[1], v[2]}, rule)) return Fail(standin::VectorLineRule(rule));
         target = {v[0], v[1], v[2]};
         seen(bit);
     };

@@ -129,9 +129,8 @@ void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3
 // The vessel's reference point moves by the shift; the host keeps the sum.
 void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     KvObject& v = Obj(handle_);
-    v.SyncOrient();
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
-    const VECTOR3 g = standin::LocalToGlobal(v.status.orient, shift);
+    const VECTOR3 g = standin::LocalToGlobal(v.Angles(), shift);
     v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     v.Changed();
     RECORD("ShiftCentreOfMass", handle_, standin::NONE, shift);
@@ -203,7 +202,7 @@ const char* VESSEL::GetName() const {
 
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
     KvObject& v = Obj(handle_);
-    v.SyncOrient();
+    v.Angles();  // made now if the body was turned since they were last read
     status = v.status;
     status.propellant = v.PropellantLevel();
     status.main_level = v.engineLevel[ENGINE_MAIN];
@@ -352,16 +351,14 @@ void VESSEL::UnregisterAnimation() const {
 
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
     KvObject& v = Obj(handle_);
-    v.SyncOrient();
-    const VECTOR3 g = standin::LocalToGlobal(v.status.orient, local);
+    const VECTOR3 g = standin::LocalToGlobal(v.Angles(), local);
     rel = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
     RECORD("Local2Rel", handle_, rel, local);
 }
 
 void VESSEL::GlobalRot(const VECTOR3& local, VECTOR3& global) const {
     KvObject& v = Obj(handle_);
-    v.SyncOrient();
-    global = standin::LocalToGlobal(v.status.orient, local);
+    global = standin::LocalToGlobal(v.Angles(), local);
     RECORD("GlobalRot", handle_, global, local);
 }
 
@@ -384,7 +381,6 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
     if (status) {
         KvObject& v = Obj(handle_);
         v.status = *status;
-        v.OrientSet();
         v.engineLevel[ENGINE_MAIN] = status->main_level;
         if (v.maxFuelMass > 0) v.fuelMass = std::clamp(status->propellant, 0.0, 1.0) * v.maxFuelMass;
         v.Changed();

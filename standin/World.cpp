@@ -16,12 +16,14 @@ void KvObject::Changed() {
     ++standin::detail::W().changes;
 }
 
-void KvObject::SyncOrient() {
-    if (!turn.pending) return;
-    turn.madeAngles = standin::AnglesOfRotation(turn.m);
-    turn.made = true;
-    turn.pending = false;
-    status.orient = turn.madeAngles;
+const VECTOR3& KvObject::Angles() {
+    if (AnglesToMake()) status.orient = rotationOf_ = standin::AnglesOfRotation(rotation_);
+    return status.orient;
+}
+
+void KvObject::RotationOfNewAngles() {
+    rotation_ = standin::RotationOfAngles(status.orient);
+    rotationOf_ = status.orient;
 }
 
 standin::Pose KvVisual::GroupPose(int mesh, int group) const {

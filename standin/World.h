@@ -14,6 +14,9 @@
 #include "standin/Pose.h"
 #include "standin/StateBounds.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,21 +96,38 @@ struct KvObject {
     /// The make-up or motion changed at once: the revision grows, and the world's count of such changes.
     void Changed();
 
-    /// While the host's physics turns a body it keeps the orientation as this
-    /// rotation (local to global) and status.orient lags behind: the angles
-    /// are made from it only when someone reads them, not every step. Read
-    /// status.orient after SyncOrient(); after writing it, OrientSet().
-    struct Turn {
-        standin::Mat3 m;
-        bool pending = false;  ///< status.orient is behind m
-        /// m and madeAngles belong together (the angles made from m, or m
-        /// from the angles): while status.orient is madeAngles, m stands.
-        bool made = false;
-        VECTOR3 madeAngles{};
-    } turn;
-    void SyncOrient();
-    /// status.orient was written: it holds, whatever m says.
-    void OrientSet() { turn.pending = false; }
+    /// The orientation. Its angles are status.orient, which modules, files
+    /// and tests read and write; the host's physics works with the rotation
+    /// instead and turns it every step. Making angles from a rotation costs
+    /// more than the step's turn, so a turned body's angles are made when
+    /// they are read: until then status.orient holds ANGLES_TO_MAKE, a NaN
+    /// that any other angles written over it end (the write stands, whatever
+    /// the rotation) and that no reader can take for angles.
+    /// The angles, made from the rotation the body was turned to if that came last.
+    const VECTOR3& Angles();
+    /// The rotation of the orientation: the one turned to, or the one that
+    /// belongs to the angles (made from them, or they from it).
+    /// Always inline, so that it builds for the physics' step's targets too (kelvane/physics/Clones.h).
+    [[gnu::always_inline]] const standin::Mat3& Rotation() {
+        if (!AnglesToMake() && !(status.orient.x == rotationOf_.x && status.orient.y == rotationOf_.y &&
+                                 status.orient.z == rotationOf_.z))
+            RotationOfNewAngles();
+        return rotation_;
+    }
+    /// The physics turned the body to `r`.
+    void Turn(const standin::Mat3& r) {
+        rotation_ = r;
+        status.orient = ANGLES_TO_MAKE;
+    }
+    /// The angles are still to be made from the rotation.
+    bool AnglesToMake() const {
+        const auto is = [](double a) { return std::bit_cast<std::uint64_t>(a) == ANGLES_TO_MAKE_BITS; };
+        return is(status.orient.x) && is(status.orient.y) && is(status.orient.z);
+    }
+    static constexpr std::uint64_t ANGLES_TO_MAKE_BITS = 0x7FF8'0000'0A6E'1E5Dull;  // a quiet NaN of its own
+    static constexpr VECTOR3 ANGLES_TO_MAKE = {std::bit_cast<double>(ANGLES_TO_MAKE_BITS),
+                                               std::bit_cast<double>(ANGLES_TO_MAKE_BITS),
+                                               std::bit_cast<double>(ANGLES_TO_MAKE_BITS)};
 
     VISUALHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     void* hostData = nullptr;    ///< the headless host's own per-vessel data
@@ -116,7 +136,33 @@ struct KvObject {
     /// A body without a propellant capacity keeps the level it was given.
     double PropellantLevel() const { return maxFuelMass > 0 ? fuelMass / maxFuelMass : status.propellant; }
     const Exhaust* FindExhaust(std::uint16_t id) const;
+
+private:
+    void RotationOfNewAngles();
+    standin::Mat3 rotation_;
+    VECTOR3 rotationOf_ = ANGLES_TO_MAKE;  ///< the angles the rotation belongs to; none at first
 };
+
+namespace standin {
+
+/// The first vector line whose numbers in the vessel's state, as a save
+/// would write it, break its bound; null when none does. A turned body's
+/// angles, still to be made from its rotation, are an arc sine of a clamped
+/// entry and arc tangents of others: finite where the entries are, as they
+/// are where their sum is. Only another rotation has its angles made here,
+/// to be judged as written, since making them costs more than the step.
+inline const HostVectorLine* StateOutOfBounds(KvObject& o) {
+    if (o.AnglesToMake()) {
+        double sum = 0;
+        for (const auto& row : o.Rotation().m) sum += row[0] + row[1] + row[2];
+        if (!std::isfinite(sum)) o.Angles();
+    }
+    static constexpr VECTOR3 FINITE_ANGLES{};
+    const VESSELSTATUS& s = o.status;
+    return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, o.AnglesToMake() ? &FINITE_ANGLES : &s.orient});
+}
+
+}  // namespace standin
 
 /// A visual: the accumulated pose of every mesh group that was turned.
 struct KvVisual {

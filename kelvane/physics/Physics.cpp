@@ -12,26 +12,6 @@
 
 namespace kelvane {
 
-// Out of line: it is rare, and the matrix made on its way would take a frame
-// (stack realigned for it) in every step.
-[[gnu::noinline]] void RotationOfNewAngles(KvObject& object) {
-    KvObject::Turn& t = object.turn;
-    t.m = RotationOfAngles(object.status.orient);
-    t.made = true;
-    t.madeAngles = object.status.orient;
-}
-
-namespace {
-
-// The body turned to `r`: its angles are made when someone reads them.
-void Turn(KvObject& o, const Mat3& r) {
-    o.turn.m = r;
-    o.turn.pending = true;
-    o.turn.made = false;
-}
-
-}  // namespace
-
 double RestHeight(const Body& body, const KvObject& object) {
     if (!body.plugin) return body.restHeight;
     return object.cogElev > 0 ? object.cogElev : std::max(object.size / 2, 1.0);
@@ -66,7 +46,7 @@ bool Guided(const Guidance& g) {
 }
 
 // The turn of one step at a new angular velocity or step length. Out of line,
-// as RotationOfNewAngles.
+// as it is rare.
 [[gnu::noinline]] void NewSpin(Body& b, const VECTOR3& w, double dt) {
     const double rate = Length(w);
     b.spin = RotationAbout((1 / rate) * w, rate * dt);
@@ -90,13 +70,10 @@ bool Guided(const Guidance& g) {
     VECTOR3& w = o.status.angvel;
     if (w.x == 0 && w.y == 0 && w.z == 0) return;
     if (!SameBits(b.spinOf, w) || b.spinDt != dt) [[unlikely]] NewSpin(b, w, dt);
-    // The product straight into the vessel's rotation, no copy on the way.
-    Mat3& m = o.turn.m;
-    m = CurrentRotation(o) * b.spin;
+    Mat3 m = o.Rotation() * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
     if (++b.spinSteps % 64 == 0) Orthonormalize(m);
-    o.turn.pending = true;
-    o.turn.made = false;
+    o.Turn(m);
 }
 
 // The air fraction at r (m from the centre), kept while r stands: a body at
@@ -169,7 +146,7 @@ bool Guided(const Guidance& g) {
     o.atmPressure = SEA_LEVEL_PRESSURE * air;
     const double mass = std::max(o.Mass(), 1.0);
     if (s.flags & 1u) {
-        if (b.thrust * Dot(CurrentRotation(o).Column(2), up) <= mass * g) {
+        if (b.thrust * Dot(o.Rotation().Column(2), up) <= mass * g) {
             s.vel = {0, 0, 0};
             return;
         }
@@ -194,14 +171,14 @@ bool Guided(const Guidance& g) {
     VECTOR3 posBefore, velBefore;  // the guidance's look back over the step
     if (guided) posBefore = s.pos, velBefore = s.vel;
     if (b.plugin && b.thrust > 0) {
-        const Mat3 steer = guided ? SteerByGuidance(b, s, CurrentRotation(o), b.thrust / mass, massFlow, mass)
-                                  : SteerByProgramme(b, LocalFrame::Of(s, r, up), CurrentRotation(o), b.thrust / mass);
+        const Mat3 steer = guided ? SteerByGuidance(b, s, o.Rotation(), b.thrust / mass, massFlow, mass)
+                                  : SteerByProgramme(b, LocalFrame::Of(s, r, up), o.Rotation(), b.thrust / mass);
         s.angvel = {0, 0, 0};
-        Turn(o, steer);
+        o.Turn(steer);
     } else {
         b.guided = false;
     }
-    const Mat3& rot = CurrentRotation(o);
+    const Mat3& rot = o.Rotation();
     const VECTOR3 accel = (-g) * up + (b.thrust / mass) * rot.Column(2) + (1 / mass) * Drag(o, rot, air);
     s.vel = s.vel + dt * accel;
     s.pos = middle + (dt / 2) * s.vel;

@@ -36,19 +36,6 @@ namespace kelvane {
 /// Moves the body through one step of dt seconds.
 void StepBody(Body& body, KvObject& object, double dt);
 
-/// Angles someone wrote make the rotation that belongs to them.
-void RotationOfNewAngles(KvObject& object);
-
-/// The orientation matrix of the object's current angles (KvObject::turn).
-/// It stands while the angles lag behind it, and while they are the ones that
-/// belong to it; other angles make a new one. Inline: every step asks.
-[[gnu::always_inline]] inline const Mat3& CurrentRotation(KvObject& object) {
-    const KvObject::Turn& t = object.turn;
-    if (!t.pending && !(t.made && SameBits(t.madeAngles, object.status.orient))) [[unlikely]]
-        RotationOfNewAngles(object);
-    return t.m;
-}
-
 /// Height of the body's centre above the ground when it rests there (m).
 double RestHeight(const Body& body, const KvObject& object);
 

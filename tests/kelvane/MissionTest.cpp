@@ -314,6 +314,21 @@ TEST_F(Mission, AStateBeyondWhatAScenarioMayHoldStopsTheRun) {
                      "numbers, each from -1e12 to 1e12 m); the run stops before a file holds it");
 }
 
+// A turned body's angles are judged as a save would make them from its
+// rotation, in the step that turned it. This body turns so slowly that the
+// square of its rate underflows: its axis, and so its rotation, is NaN after
+// the first step, while its position and velocity are still finite.
+TEST_F(Mission, ARotationWhoseAnglesASaveCouldNotWriteStopsTheRun) {
+    auto o = Options(Write("spin.scn", "VESSEL Sat sts_sat\n  STATUS Flying\n  POS 0 0 7000000\n  ANGVEL 1e-300 0 0\nEND\n"));
+    o.until = 0.01;
+    o.savePath = PathOf("end.scn");
+    const RunResult r = Run(o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "at 0.010 s the state of 'Sat' left what a scenario may hold ('ORIENT' needs three finite "
+                       "numbers); the run stops before a file holds it");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"spin.scn"});
+}
+
 // A body spinning at the bound is within it, and the bodies after it are still looked at.
 TEST_F(Mission, ABodyAtABoundStaysAndTheNextOneIsLookedAt) {
     kelvane::ScenarioFile file;

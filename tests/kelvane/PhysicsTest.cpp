@@ -171,9 +171,9 @@ TEST(Physics, ASpinningBodyTurnsAtItsAngularVelocity) {
     f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
     f.object.status.angvel = {0, 0, 0.5};  // about its nose
     for (int i = 0; i < 100; ++i) kelvane::StepBody(f.body, f.object, 0.01);
-    f.object.SyncOrient();
-    EXPECT_NEAR(f.object.status.orient.z, 0.5, 1e-9);
-    EXPECT_NEAR(f.object.status.orient.x, 0, 1e-12);
+    const VECTOR3 angles = f.object.Angles();
+    EXPECT_NEAR(angles.z, 0.5, 1e-9);
+    EXPECT_NEAR(angles.x, 0, 1e-12);
 }
 
 // The vessel keeps one rotation. The one a turn left stands while the angles
@@ -187,17 +187,33 @@ TEST(Physics, TheTurnedRotationStandsUntilOtherAnglesAreWritten) {
     f.object.status.orient = {0.3, -0.2, 0.1};
     f.object.status.angvel = {0.2, 0.1, 0.5};
     for (int i = 0; i < 10; ++i) kelvane::StepBody(f.body, f.object, 0.01);
-    const Mat3 turned = f.object.turn.m;
-    f.object.SyncOrient();
-    const VECTOR3 read = f.object.status.orient;
-    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), turned));
+    const Mat3 turned = f.object.Rotation();
+    const VECTOR3 read = f.object.Angles();
+    EXPECT_TRUE(same(f.object.Rotation(), turned));
+    EXPECT_FALSE(same(kelvane::RotationOfAngles(read), turned));
 
     f.object.status.orient = {1, 0.5, -1};
-    f.object.OrientSet();
-    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), kelvane::RotationOfAngles({1, 0.5, -1})));
+    EXPECT_TRUE(same(f.object.Rotation(), kelvane::RotationOfAngles({1, 0.5, -1})));
     f.object.status.orient = read;
-    f.object.OrientSet();
-    EXPECT_TRUE(same(kelvane::CurrentRotation(f.object), kelvane::RotationOfAngles(read)));
+    EXPECT_TRUE(same(f.object.Rotation(), kelvane::RotationOfAngles(read)));
+}
+
+// A turned body's angles are made when read; until then its status holds no
+// angles a reader could take for them, and angles written over them stand.
+TEST(Physics, AnglesWrittenAfterATurnStandWithTheirOwnRotation) {
+    const auto same = [](const Mat3& a, const Mat3& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; };
+    Fixture f;
+    f.object.status.pos = {0, 0, kelvane::PLANET_RADIUS + 500000};
+    f.object.status.angvel = {0.2, 0.1, 0.5};
+    kelvane::StepBody(f.body, f.object, 0.01);
+    EXPECT_TRUE(std::isnan(f.object.status.orient.x) && std::isnan(f.object.status.orient.y) &&
+                std::isnan(f.object.status.orient.z));
+    f.object.status.orient = {0.4, 0.2, -0.3};  // as a module's DefSetState or a host line writes them
+    const VECTOR3 angles = f.object.Angles();
+    EXPECT_EQ(angles.x, 0.4);
+    EXPECT_EQ(angles.y, 0.2);
+    EXPECT_EQ(angles.z, -0.3);
+    EXPECT_TRUE(same(f.object.Rotation(), kelvane::RotationOfAngles({0.4, 0.2, -0.3})));
 }
 
 TEST(PitchProgramme, RisesVerticallyThenLevelsOffWithAltitude) {

@@ -1,8 +1,6 @@
 // The bounds of a body's state that every step checks: each of the twelve
-// numbers alone out of its bound names its line; at the bound it is within.
-// The frame loop's quick look clears a state only when the exact test does,
-// and clears every state well inside the bounds; with AVX2 its test is the
-// exact one.
+// numbers alone out of its bound names its line; at the bound it is within. A
+// turned body is judged by the angles a save would make from its rotation.
 #include "standin/World.h"
 
 #include <gtest/gtest.h>
@@ -50,46 +48,30 @@ TEST(StateBounds, EachNumberOutOfItsBoundNamesItsLine) {
     }
 }
 
-TEST(StateBounds, QuickLookClearsOnlyWhatIsWithin) {
-    struct Line {
-        const char* key;
-        double bound;  // m, m/s, rad, rad/s; the largest double: finite only
-    };
-    const double inf = std::numeric_limits<double>::infinity(), most = std::numeric_limits<double>::max();
-    const Line lines[] = {{"POS", 1e12}, {"VEL", 3e8}, {"ORIENT", most}, {"ANGVEL", 1e3}};
-    VESSELSTATUS typical{};
-    typical.pos = {-6.2e6, 1.9e6, 2.2e5};
-    typical.vel = {-1.3e3, -7.6e3, 0.5};
-    typical.angvel = {1e-3, -2e-4, 0};
-    typical.orient = {3.1, -1.5, -0.0};
-    EXPECT_TRUE(standin::SurelyWithinBounds(typical));
-    EXPECT_TRUE(standin::SurelyWithinBounds(VESSELSTATUS{}));
-    for (int v = 0; v < 4; ++v) {
-        const double b = lines[v].bound;
-        const double inside = b * (1 - 1e-5);  // clear of the bound by more than the look's doubt
-        for (int i = 0; i < 3; ++i) {
-            for (double sign : {1.0, -1.0}) {
-                for (double n : {inside, b, std::nextafter(b, 0.0), b * (1 - 1e-7), std::nextafter(b, inf), 2 * b, most,
-                                 inf, std::nan(""), 5e-324, 0.0}) {
-                    VESSELSTATUS s = typical;
-                    (&Vector(s, v).x)[i] = sign * n;
-                    const bool within = standin::AllWithinBounds(s);
-                    const bool cleared = standin::SurelyWithinBounds(s);
-#if defined(STANDIN_BOUNDS_AVX2)
-                    if (__builtin_cpu_supports("avx2")) {
-                        EXPECT_EQ(standin::AllWithinBoundsAvx2(s), within) << lines[v].key << " " << i << " " << sign * n;
-                    }
-#endif
-                    if (cleared) {
-                        EXPECT_TRUE(within) << lines[v].key << " " << i << " " << sign * n;
-                    }
-                    if (n <= inside) {
-                        EXPECT_TRUE(cleared) << lines[v].key << " " << i << " " << sign * n;
-                    }
-                }
-            }
-        }
-    }
+TEST(StateBounds, ATurnedBodyIsJudgedByTheAnglesItsRotationGives) {
+    const double nan = std::nan("");
+    KvObject o;
+    o.status.pos = {0, 0, 7e6};
+    o.Turn(standin::RotationOfAngles({0.3, -1.2, 2}));
+    EXPECT_EQ(standin::StateOutOfBounds(o), nullptr);
+    EXPECT_TRUE(o.AnglesToMake());  // judged without making them
+
+    standin::Mat3 broken = standin::RotationOfAngles({0.3, -1.2, 2});
+    broken.m[1][2] = nan;
+    o.Turn(broken);
+    const standin::HostVectorLine* line = standin::StateOutOfBounds(o);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line->key), "ORIENT");
+
+    // Angles written over the turn are what a save writes.
+    o.Turn(broken);
+    o.status.orient = {1, 2, 3};
+    EXPECT_EQ(standin::StateOutOfBounds(o), nullptr);
+    o.Turn(standin::RotationOfAngles({0.3, -1.2, 2}));
+    o.status.orient = {0.1, nan, 0.3};
+    line = standin::StateOutOfBounds(o);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line->key), "ORIENT");
 }
 
 }  // namespace

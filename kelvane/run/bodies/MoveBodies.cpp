@@ -16,48 +16,6 @@ void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
         timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
 }
 
-// From the first body the quick look did not clear on: the exact test, and
-// the run's last words when a body fails it, out of the every-step loop below.
-[[gnu::noinline]] bool StayInBoundsFrom(const std::vector<std::unique_ptr<HostVessel>>& vessels, std::size_t first,
-                                         double t, std::string& error) {
-    for (std::size_t i = first; i < vessels.size(); ++i) {
-        const HostVessel& v = *vessels[i];
-        if (standin::AllWithinBounds(v.object->status)) continue;
-        error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v.Name()) + "' left what a scenario may hold (" +
-                standin::VectorLineRule(*standin::FirstVectorOutOfBounds(v.object->status)) +
-                "); the run stops before a file holds it";
-        return false;
-    }
-    return true;
-}
-
-// Every body's state after the step, in one of two builds: the baseline's
-// quick look, or with AVX2 the exact test of four numbers at a time; the
-// processor's is chosen at start.
-bool StatesWithinBounds(const std::vector<std::unique_ptr<HostVessel>>& vessels, double t, std::string& error) {
-    for (std::size_t i = 0; i < vessels.size(); ++i)
-        if (!standin::SurelyWithinBounds(vessels[i]->object->status)) [[unlikely]]
-            return StayInBoundsFrom(vessels, i, t, error);
-    return true;
-}
-
-#if defined(STANDIN_BOUNDS_AVX2)
-[[gnu::target("avx2")]] bool StatesWithinBoundsAvx2(const std::vector<std::unique_ptr<HostVessel>>& vessels, double t,
-                                                    std::string& error) {
-    for (std::size_t i = 0; i < vessels.size(); ++i)
-        if (!standin::AllWithinBoundsAvx2(vessels[i]->object->status)) [[unlikely]]
-            return StayInBoundsFrom(vessels, i, t, error);
-    return true;
-}
-
-const auto statesWithinBounds = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? &StatesWithinBoundsAvx2 : &StatesWithinBounds;
-}();
-#else
-const auto statesWithinBounds = &StatesWithinBounds;
-#endif
-
 }  // namespace
 
 void Mission::MoveBodies() {
@@ -69,7 +27,17 @@ void Mission::MoveBodies() {
     }
 }
 
-bool Mission::StatesStayInBounds(std::string& error) const { return statesWithinBounds(vessels_, world_.simt, error); }
+bool Mission::StatesStayInBounds(std::string& error) const {
+    for (const auto& v : vessels_) {
+        const standin::HostVectorLine* broken = standin::StateOutOfBounds(*v->object);
+        if (!broken) continue;
+        error = "at " + Fixed(world_.simt, 3) + " s the state of '" + standin::Echo(v->Name()) +
+                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
+                "); the run stops before a file holds it";
+        return false;
+    }
+    return true;
+}
 
 // The body lifted off or landed in this step, or its guidance did something:
 // the timeline says so, the guidance with the orbit it left.
