@@ -2,7 +2,8 @@
 // calls kept out of the record, the clock's slack and fixed-point text.
 #pragma once
 
-#include "kelvane/run/Mission.h"
+#include "kelvane/run/HostVessel.h"
+#include "standin/World.h"
 
 #include <cstdio>
 #include <string>

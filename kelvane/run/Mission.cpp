@@ -1,5 +1,5 @@
 // The mission: loading the world, the vessels it holds, the frame as its
-// steps, saving and closing. Each step lives in the folder of its kind.
+// six steps, saving and closing.
 #include "kelvane/run/Mission.h"
 
 #include "kelvane/physics/Orbit.h"
@@ -8,6 +8,7 @@
 #include "kelvane/run/Guards.h"
 #include "kelvane/run/bodies/BodyClasses.h"
 #include "kelvane/run/bodies/HostBodies.h"
+#include "kelvane/run/bodies/MoveBodies.h"
 #include "standin/Echo.h"
 #include "standin/NumberText.h"
 
@@ -42,13 +43,6 @@ const standin::Driver* Mission::DriverOf(const Plugin& plugin) {
         if (p == &plugin) return d.get();
     drivers_.emplace_back(&plugin, std::make_unique<standin::Driver>(world_, plugin, plugin.path));
     return drivers_.back().second.get();
-}
-
-std::string Mission::Where(int line) const { return script_.path + ":" + std::to_string(line); }
-
-HostVessel* Mission::HostOf(VESSELHANDLE h) const {
-    KvObject* o = world_.Find(h);
-    return o ? static_cast<HostVessel*>(o->hostData) : nullptr;
 }
 
 HostVessel* Mission::FindVessel(const std::string& name) const {
@@ -151,7 +145,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
                           ": the name is taken");
     };
     world_.onDelayedKey = [this](int key, bool accepted) {
-        if (accepted) keysTaken_.push_back(key);
+        if (accepted) input_.Taken(key);
     };
     for (const VesselBlock& block : file.vessels)
         if (!LoadVessel(file, block, error)) return false;
@@ -161,20 +155,11 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
         if (vessels_[i]->plugin) focus = vessels_[i].get();
     if (!focus) focus = vessels_.front().get();
     world_.focus = focus->object;
-    lastFocus_ = world_.focus;
     timeline_.Add(0, focus->Name(), "has the focus");
     world_.recorder.SetTime(0.0);
-    if (settings_.visual && focus->plugin) ShowVisual(*focus);
-    for (HostVessel* v : modules_) {
-        Snapshot(*v, true);
-        v->watch.Baseline(v->seen.out, v->object->animationCount);
-        v->seenRevision = v->object->revision;
-    }
-    ResolveEvents();  // a script set before this load names vessels of this world
-    Sample();
-    nextSample_ = sampleInterval_;
-    nextLook_ = 1;
-    dueFrame_ = 0;  // the first frame works out when the clock reaches them
+    if (settings_.visual && focus->plugin) ShowVisual(*focus, current_);
+    observer_.Start(vessels_, world_.focus, dt_);
+    input_.ResolveFocus(world_);  // a script set before this load names vessels of this world
     return true;
 }
 
@@ -184,7 +169,7 @@ void Mission::OnCreate(VESSELHANDLE h) {
     if (!problem.empty() && pendingError_.empty()) pendingError_ = "creating '" + v.Name() + "': " + problem;
     v.creator = current_ ? current_->object : nullptr;
     if (current_) current_->touched = true;
-    createdThisFrame_.push_back(&v);
+    observer_.Created(v);
     v.fresh = true;
     WarnOfClass(v, "", current_ ? " created by " + standin::Echo(current_->Name()) : std::string(" created"));
     std::string text = "created";
@@ -209,12 +194,12 @@ void Warn(std::ostream* warnings, const std::string& text) {
 
 // One frame, step by step in the documented order.
 bool Mission::Frame(std::string& error) {
-    if (!TakeInput(error)) return false;    // 1
-    MoveBodies();                           // 2
-    if (!StepModules(error)) return false;  // 3
-    RebuildVisuals();                       // 4
-    Animate();                              // 5
-    Look();                                 // 6
+    if (!TakeInput(error)) return false;                                       // 1
+    MoveBodies(vessels_, dt_, world_.simt, timeline_);                         // 2
+    if (!StepModules(error)) return false;                                     // 3
+    RebuildVisuals(modules_, current_, world_.simt, timeline_);                // 4
+    Animate(modules_, current_, world_.simt);                                  // 5
+    observer_.Look(vessels_, world_.focus, world_.simt, eventsApplied_);       // 6
     return true;
 }
 
@@ -241,9 +226,7 @@ std::string Mission::SaveText(const std::string& path) {
     return ScenarioText(s, saved);
 }
 
-// Out of line even where the whole program is optimised at once: the
-// instruction counts measure the frames by this function's name.
-[[gnu::noinline]] bool Mission::RunUntil(double until, ProgressBar* progress, std::string& error) {
+bool Mission::RunUntil(double until, ProgressBar* progress, std::string& error) {
     const auto frames = static_cast<long long>(std::floor(until / dt_ + 1e-9));
     while (frame_ < frames) {
         if (!Frame(error)) return false;
@@ -256,8 +239,8 @@ std::string Mission::SaveText(const std::string& path) {
 bool Mission::Finish(const std::string& savePath, const std::string& telemetryPath, const std::string& plotPath,
                      std::string& error) {
     if (!savePath.empty() && !WriteFileAtomically(savePath, SaveText(savePath), error)) return false;
-    if (!telemetryPath.empty() && !WriteTelemetryCsv(telemetryPath, samples_, error)) return false;
-    if (!plotPath.empty() && !WritePlot(plotPath, samples_, timeline_.Marks(), error)) return false;
+    if (!telemetryPath.empty() && !WriteTelemetryCsv(telemetryPath, Samples(), error)) return false;
+    if (!plotPath.empty() && !WritePlot(plotPath, Samples(), timeline_.Marks(), error)) return false;
     return true;
 }
 

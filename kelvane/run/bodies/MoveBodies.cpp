@@ -1,5 +1,7 @@
 // Step 2 of a frame: physics moves every body from t_(k-1) to t_k; a vessel
 // created later in the frame starts in the next one.
+#include "kelvane/run/bodies/MoveBodies.h"
+
 #include "kelvane/run/Guards.h"
 
 #include "kelvane/physics/Orbit.h"
@@ -10,57 +12,49 @@ namespace kelvane {
 
 namespace {
 
-void ReportContact(Timeline& timeline, const HostVessel& v, double t) {
-    if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
-    if (v.body.contact == Contact::Landed)
-        timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
-}
-
-}  // namespace
-
-void Mission::MoveBodies() {
-    for (const auto& p : vessels_) {
-        HostVessel& v = *p;
-        StepBody(v.body, *v.object, dt_);
-        // A lift-off, a landing or news of the guidance: rare, one test for them all.
-        if ((static_cast<int>(v.body.contact) | static_cast<int>(v.body.guidance.news)) != 0) [[unlikely]] ReportNews(v);
-    }
-}
-
-bool Mission::StatesStayInBounds(std::string& error) const {
-    for (const auto& v : vessels_) {
-        const standin::HostVectorLine* broken = standin::StateOutOfBounds(*v->object);
-        if (!broken) continue;
-        error = "at " + Fixed(world_.simt, 3) + " s the state of '" + standin::Echo(v->Name()) +
-                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
-                "); the run stops before a file holds it";
-        return false;
-    }
-    return true;
-}
-
 // The body lifted off or landed in this step, or its guidance did something:
 // the timeline says so, the guidance with the orbit it left.
-[[gnu::noinline]] void Mission::ReportNews(HostVessel& v) {
-    const double t = world_.simt;
-    if (v.body.contact != Contact::None) ReportContact(timeline_, v, t);
+void ReportNews(Timeline& timeline, const HostVessel& v, double t) {
+    if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
+    if (v.body.contact == Contact::Landed) timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
     if (v.body.guidance.news == GuidanceNews::None) return;
     const std::string orbit = OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel));
     switch (v.body.guidance.news) {
         case GuidanceNews::None: return;
         case GuidanceNews::CutOff:
-            timeline_.Add(t, v.Name(), "main engine cut-off, " + orbit);
-            timeline_.Mark(t, "main engine cut-off", v.Name());
+            timeline.Add(t, v.Name(), "main engine cut-off, " + orbit);
+            timeline.Mark(t, "main engine cut-off", v.Name());
             return;
         case GuidanceNews::BurnStarts:
-            timeline_.Add(t, v.Name(), "circularisation burn starts, " + orbit);
-            timeline_.Mark(t, "circularisation", v.Name());
+            timeline.Add(t, v.Name(), "circularisation burn starts, " + orbit);
+            timeline.Mark(t, "circularisation", v.Name());
             return;
-        case GuidanceNews::BurnEnds: timeline_.Add(t, v.Name(), "circularisation burn ends, " + orbit); return;
+        case GuidanceNews::BurnEnds: timeline.Add(t, v.Name(), "circularisation burn ends, " + orbit); return;
         case GuidanceNews::NoThrust:
-            timeline_.Add(t, v.Name(), "circularisation burn ends without thrust, " + orbit);
+            timeline.Add(t, v.Name(), "circularisation burn ends without thrust, " + orbit);
             return;
     }
+}
+
+}  // namespace
+
+void MoveBodies(const VesselList& vessels, double dt, double t, Timeline& timeline) {
+    for (const auto& v : vessels) {
+        StepBody(v->body, *v->object, dt);
+        if (v->body.contact != Contact::None || v->body.guidance.news != GuidanceNews::None) ReportNews(timeline, *v, t);
+    }
+}
+
+bool StatesWithinBounds(const VesselList& vessels, double t, std::string& error) {
+    for (const auto& v : vessels) {
+        const standin::HostVectorLine* broken = standin::StateOutOfBounds(*v->object);
+        if (!broken) continue;
+        error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v->Name()) +
+                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
+                "); the run stops before a file holds it";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kelvane

@@ -1,7 +1,7 @@
 // Telemetry: one sample of every body at the clock's time, kept only when a
 // telemetry file or a plot will be written; its orbit, and a plug-in vessel's
 // mechanisms.
-#include "kelvane/run/Guards.h"
+#include "kelvane/run/observe/Observer.h"
 
 #include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/Planet.h"
@@ -9,10 +9,9 @@
 
 namespace kelvane {
 
-void Mission::Sample() {
+void Observer::Sample(const VesselList& vessels, double t) {
     if (!keepSamples_) return;
-    const double t = Time();
-    for (const auto& v : vessels_) {
+    for (const auto& v : vessels) {
         const KvObject& o = *v->object;
         const Orbit orbit = OrbitOf(o.status.pos, o.status.vel);
         TelemetrySample sample{t, o.name, Length(o.status.pos) - PLANET_RADIUS, Length(o.status.vel), o.Mass(),

@@ -1,72 +1,42 @@
-// Step 1 of a frame, the script: the events due by the clock's time apply in
-// file order. Each was resolved when the script was read; applying one only
-// acts on it.
-#include "kelvane/run/Guards.h"
+// The steps of a frame that are the mission's own: the input (step 1) and
+// the modules' step with what must hold after it (step 3).
+#include "kelvane/run/Mission.h"
 
 #include "kelvane/outputs/Outputs.h"
 #include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/Orbit.h"
+#include "kelvane/run/Guards.h"
+#include "kelvane/run/bodies/MoveBodies.h"
 
 #include <cmath>
-#include <limits>
 
 namespace kelvane {
 
 void Mission::SetEvents(EventScript script) {
-    script_ = std::move(script);
-    nextEvent_ = 0;
-    NoteNextEvent();
-    ResolveEvents();
+    input_.SetScript(std::move(script));
+    input_.ResolveFocus(world_);
 }
 
-void Mission::AddEvent(Event e) {
-    script_.events.push_back(std::move(e));
-    NoteNextEvent();
-}
+void Mission::AddEvent(Event e) { input_.Add(std::move(e)); }
 
-// The next event's time, kept apart so that a frame without an event due looks at one number.
-void Mission::NoteNextEvent() {
-    nextEventTime_ = nextEvent_ < script_.events.size() ? script_.events[nextEvent_].time
-                                                        : std::numeric_limits<double>::infinity();
-}
-
-void Mission::ResolveEvents() {
-    for (Event& e : script_.events)
-        if (e.kind == EventKind::Focus) e.vessel = world_.FindByName(e.name.c_str());
-}
-
-void Mission::StartFrame() {
+// The clock reads the frame's time, the script's events due by then apply
+// in file order, then the held keys are offered.
+bool Mission::TakeInput(std::string& error) {
     ++frame_;
     const double t = static_cast<double>(frame_) * dt_;
     world_.simt = t;
     world_.recorder.SetTime(t);
-    marksBefore_ = timeline_.Marks().size();
-}
-
-// The clock reads the frame's time, the events due by then apply, and the
-// keys held are offered. Most frames have neither an event due nor a key
-// held: they cost the clock and two comparisons.
-bool Mission::TakeInput(std::string& error) {
-    StartFrame();
+    observer_.FrameStarts();
     eventsApplied_ = false;
-    if (nextEventTime_ <= world_.simt + Slack(dt_)) [[unlikely]] return ApplyDueEvents(error);
-    if (!holds_.empty()) [[unlikely]] OfferHeldKeys();
-    return true;
-}
-
-// The events due, then the held keys: a frame with an event due ends its input step here.
-[[gnu::noinline]] bool Mission::ApplyDueEvents(std::string& error) {
-    const double t = world_.simt;
-    while (nextEventTime_ <= t + Slack(dt_)) {
-        const Event& e = script_.events[nextEvent_++];
-        NoteNextEvent();
-        if (!ApplyEvent(e, error)) return false;
+    while (const Event* e = input_.NextDue(t, dt_)) {
+        if (!ApplyEvent(*e, error)) return false;
         eventsApplied_ = true;
     }
-    if (!holds_.empty()) OfferHeldKeys();
+    if (const KeyChord* held = input_.HeldKeys(t, dt_, frame_)) OfferKeys(*held, held->text, true, {});
     return true;
 }
 
+// Each event was resolved when the script was read; applying one only acts on it.
 bool Mission::ApplyEvent(const Event& e, std::string& error) {
     const double t = world_.simt;
     HostVessel* f = HostOf(world_.focus);
@@ -84,12 +54,12 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             break;
         case EventKind::Hold:
             OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
-            holds_.push_back({e.chord, t + e.duration, frame_});
+            input_.Hold(e.chord, t + e.duration, frame_);
             break;
         case EventKind::Focus: {
             HostVessel* v = HostOf(e.vessel ? e.vessel : world_.FindByName(e.name.c_str()));
             if (!v) {
-                error = Where(e.line) + ": no vessel named '" + e.name + "' at " + Fixed(t, 3) + " s";
+                error = input_.Where(e.line) + ": no vessel named '" + e.name + "' at " + Fixed(t, 3) + " s";
                 return false;
             }
             // Said here, so that events of one time print in the script's order.
@@ -98,8 +68,8 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
                 timeline_.Add(t, v->Name(), "takes the focus" + (was ? " from " + was->Name() : std::string()));
             }
             world_.focus = v->object;
-            lastFocus_ = world_.focus;
-            if (settings_.visual) ShowVisual(*v);
+            observer_.FocusSaid(world_.focus);
+            if (settings_.visual) ShowVisual(*v, current_);
             break;
         }
         case EventKind::FlightModel:
@@ -109,9 +79,9 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
         case EventKind::Visual:
             settings_.visual = e.on;
             if (e.on) {
-                if (f) ShowVisual(*f);
+                if (f) ShowVisual(*f, current_);
             } else {
-                for (auto& v : vessels_) DropVisual(*v);
+                for (auto& v : vessels_) DropVisual(*v, current_);
             }
             timeline_.Add(t, "host", e.on ? "visuals on" : "visuals off");
             break;
@@ -154,7 +124,7 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
                     timeline_.Add(t, "host", "scenario not saved: " + problem);
                     break;
                 }
-                error = Where(e.line) + ": " + problem;
+                error = input_.Where(e.line) + ": " + problem;
                 return false;
             }
             timeline_.Add(t, "host", "scenario saved to " + e.name);
@@ -162,6 +132,42 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
         }
     }
     return true;
+}
+
+void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool held, std::span<const int> fresh) {
+    HostVessel* f = HostOf(world_.focus);
+    const double t = world_.simt;
+    if (!f || !f->plugin) {
+        for (int c : fresh) world_.PressKey(c);  // the keys went down, though no module hears them
+        if (!held) timeline_.Add(t, f ? f->Name() : "host", "key " + text + " not offered: no plug-in takes keys");
+        return;
+    }
+    input_.Offered();
+    int consumed = 0;
+    {
+        CurrentVessel running(current_, f);
+        consumed = f->driver->Press(f->instance, chord.keys, fresh);
+    }
+    if (input_.AnyTaken()) {
+        f->touched = true;
+        observer_.KeysOffered();
+        timeline_.Add(t, f->Name(), "key " + text + " taken" + (held ? " (held)" : ""));
+    } else if (!held) {
+        f->touched = true;
+        observer_.KeysOffered();
+        timeline_.Add(t, f->Name(),
+                      "key " + text + (consumed ? " consumed, refused by the delayed-key rule" : " not taken"));
+    }
+}
+
+bool Mission::StepModules(std::string& error) {
+    kelvane::StepModules(modules_, current_, world_.simt);
+    if (!pendingError_.empty()) {
+        error = pendingError_;
+        return false;
+    }
+    // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
+    return StatesWithinBounds(vessels_, world_.simt, error);
 }
 
 }  // namespace kelvane

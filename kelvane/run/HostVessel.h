@@ -1,0 +1,45 @@
+// The host's side of one vessel of a mission: the world's record of it, the
+// body the physics moves, and the plug-in that drives it.
+#pragma once
+
+#include "kelvane/physics/Body.h"
+#include "kelvane/plugins/PluginLoader.h"
+#include "kelvane/timeline/ModuleWatch.h"
+#include "standin/Driver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+
+struct HostVessel {
+    KvObject* object = nullptr;
+    Body body;
+    const Plugin* plugin = nullptr;
+    const standin::Driver* driver = nullptr;  ///< drives the instance, with the plug-in
+    VESSEL* instance = nullptr;
+    unsigned visualMeshRevision = 0;
+    VESSELHANDLE creator = nullptr;  ///< the vessel whose step created it
+
+    // What the observer last saw of it (observe/Observer.h).
+    ModuleWatch watch;
+    unsigned seenRevision = 0;
+    bool touched = false;    ///< created something or took keys in this frame
+    bool fresh = false;      ///< created in this frame (or while loading), not looked at yet
+    KvScenario seen;         ///< the module's lines the observer last looked at, saved over at each look
+    int lastAnimations = 0;  ///< and the animation count then
+
+    const std::string& Name() const { return object->name; }
+};
+
+/// A mission's vessels, in the order the world has them.
+using VesselList = std::vector<std::unique_ptr<HostVessel>>;
+
+/// The host's side of a vessel of the world; null for a handle it has none for.
+inline HostVessel* HostOf(VESSELHANDLE h) {
+    const KvObject* o = standin::World::Get().Find(h);
+    return o ? static_cast<HostVessel*>(o->hostData) : nullptr;
+}
+
+}  // namespace kelvane

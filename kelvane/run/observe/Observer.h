@@ -1,0 +1,59 @@
+// Step 6 of a frame: the host looks. It says when the focus moved and where
+// a module placed a body, reads the plug-in vessels' own state from their
+// saved lines whenever something the host can see changed in the frame and
+// once a simulated second, marks the plot, and takes the telemetry samples.
+#pragma once
+
+#include "kelvane/outputs/Outputs.h"
+#include "kelvane/run/HostVessel.h"
+#include "kelvane/timeline/Timeline.h"
+
+#include <memory>
+#include <vector>
+
+namespace kelvane {
+
+class Observer {
+public:
+    explicit Observer(Timeline& timeline) : timeline_(timeline) {}
+
+    void SampleEvery(double interval) { sampleInterval_ = interval; }
+    /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
+    void KeepSamples(bool keep) { keepSamples_ = keep; }
+
+    /// The world as loaded: every plug-in vessel's lines are what later looks
+    /// compare with; the first sample; the next look a second on.
+    void Start(const VesselList& vessels, VESSELHANDLE focus, double dt);
+    /// A frame starts: the staging marks it begins with.
+    void FrameStarts() { marksBefore_ = timeline_.Marks().size(); }
+    /// A vessel was created in this frame.
+    void Created(HostVessel& v) { created_.push_back(&v); }
+    /// The focus moved to `focus` and the timeline said so.
+    void FocusSaid(VESSELHANDLE focus) { lastFocus_ = focus; }
+    /// A vessel took keys, or was offered a key and said why not.
+    void KeysOffered() { keysOffered_ = true; }
+
+    /// The look of the frame at t; `eventsApplied`: the script acted in it.
+    void Look(const VesselList& vessels, VESSELHANDLE focus, double t, bool eventsApplied);
+
+    const std::vector<TelemetrySample>& Samples() const { return samples_; }
+
+private:
+    void LookAtVessels(const VesselList& vessels, double t, bool everyone);
+    void Sample(const VesselList& vessels, double t);
+
+    Timeline& timeline_;
+    double dt_ = 0.01;
+    VESSELHANDLE lastFocus_ = nullptr;
+    std::size_t marksBefore_ = 0;         ///< staging marks at the start of the frame
+    std::vector<HostVessel*> created_;    ///< in this frame
+    bool keysOffered_ = false;            ///< since the last look
+    unsigned long long seenChanges_ = 0;  ///< the world's count of changes at the last look
+    double nextLook_ = 1;
+    double sampleInterval_ = 1;
+    double nextSample_ = 0;
+    bool keepSamples_ = true;
+    std::vector<TelemetrySample> samples_;
+};
+
+}  // namespace kelvane
