@@ -233,9 +233,7 @@ void VESSEL::SetCameraOffset(const VECTOR3& ofs) const {
 }
 
 void VESSEL::ClearExhaustRefs() const {
-    KvObject& v = Obj(handle_);
-    v.exhausts.clear();
-    v.exhaustsByPosition = true;
+    Obj(handle_).exhausts.clear();
     RECORD("ClearExhaustRefs", handle_, standin::NONE, );
 }
 
@@ -243,45 +241,16 @@ unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double 
                                    const VECTOR3* dir) const {
     KvObject& v = Obj(handle_);
     const unsigned id = W().idBase + static_cast<unsigned>(v.exhausts.size());
-    if (v.exhausts.empty()) v.firstExhaustId = static_cast<std::uint16_t>(id);
-    else if (id != v.exhausts.front().id + v.exhausts.size() || v.exhausts.size() >= 0x10000)
-        v.exhaustsByPosition = false;
     v.exhausts.push_back({id, type, pos, lscale, wscale, dir != nullptr, dir ? *dir : VECTOR3{}});
     RECORD("AddExhaustRef", handle_, I(id), I(type), pos, lscale, wscale, dir ? Value{*dir} : Value{});
     return id;
 }
 
-namespace {
-
-// Identifiers handed out one after another: the exhaust is found by position.
-inline void SetScalesByPosition(KvObject& v, EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) {
-    const std::size_t at = static_cast<std::uint16_t>(id - v.firstExhaustId);
-    if (at < v.exhausts.size() && v.exhausts[at].type == type)
-        v.exhausts[at].lscale = lscale, v.exhausts[at].wscale = wscale;
-}
-
-// Every case: identifiers out of order (every exhaust of that identifier is
-// looked at), a null handle, a call to record.
-[[gnu::noinline]] void SetScalesSlowly(VESSELHANDLE h, EXHAUSTTYPE type, std::uint16_t id, double lscale,
-                                       double wscale) {
-    KvObject& v = Obj(h);
-    if (v.exhaustsByPosition) {
-        SetScalesByPosition(v, type, id, lscale, wscale);
-    } else {
-        for (auto& e : v.exhausts)
-            if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
-    }
-    RECORD("SetExhaustScales", h, standin::NONE, I(type), I(id), lscale, wscale);
-}
-
-}  // namespace
-
-// A module sizes its plumes every step: identifiers handed out one after
-// another are found by position, and a call nobody records ends there.
+// Every exhaust of that type and identifier (as the host's 16 bits name it).
 void VESSEL::SetExhaustScales(EXHAUSTTYPE type, std::uint16_t id, double lscale, double wscale) const {
-    if (KvObject* v = handle_; v && v->exhaustsByPosition && !W().recorder.Active()) [[likely]]
-        return SetScalesByPosition(*v, type, id, lscale, wscale);
-    SetScalesSlowly(handle_, type, id, lscale, wscale);
+    for (auto& e : Obj(handle_).exhausts)
+        if (static_cast<std::uint16_t>(e.id) == id && e.type == type) e.lscale = lscale, e.wscale = wscale;
+    RECORD("SetExhaustScales", handle_, standin::NONE, I(type), I(id), lscale, wscale);
 }
 
 void VESSEL::ClearAttExhaustRefs() const {
@@ -304,11 +273,8 @@ void VESSEL::AddAttExhaustMode(unsigned int id, ATTITUDEMODE mode, int axis, int
     RECORD("AddAttExhaustMode", handle_, standin::NONE, I(id), I(mode), I(axis), I(dir));
 }
 
-namespace {
-
-// Every case: a visual to find, poses to turn, a call to record.
-[[gnu::noinline]] bool TransformSlowly(VESSELHANDLE h, VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) {
-    standin::World& w = W();
+bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
+    const standin::World& w = W();
     KvVisual* visual = w.FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
@@ -318,33 +284,20 @@ namespace {
         }
         ++visual->transforms;
     }
-    RECORD("MeshgroupTransform", h, ok, VisualRef{vis}, mt);
+    RECORD("MeshgroupTransform", handle_, ok, VisualRef{vis}, mt);
     return ok;
-}
-
-}  // namespace
-
-// A module turns groups every frame: a host that keeps no poses and records
-// nothing only counts the turn on the visual it found last.
-bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
-    const standin::World& w = W();
-    if (w.IsLastVisual(vis) && mt.kind == TRANSFORM_ROTATE && !w.posesKept && !w.recorder.Active()) {
-        ++vis->transforms;
-        return true;
-    }
-    return TransformSlowly(handle_, vis, mt);
 }
 
 void VESSEL::RegisterAnimation() const {
     KvObject& v = Obj(handle_);
-    if (++v.animationCount == 1) ++W().animating;
+    ++v.animationCount;
     v.Changed();
     RECORD("RegisterAnimation", handle_, standin::NONE, );
 }
 
 void VESSEL::UnregisterAnimation() const {
     KvObject& v = Obj(handle_);
-    if (v.animationCount-- == 1) --W().animating;
+    --v.animationCount;
     v.Changed();
     RECORD("UnregisterAnimation", handle_, standin::NONE, );
 }

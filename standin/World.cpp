@@ -64,8 +64,6 @@ void World::Reset() {
     known_.clear();
     visuals_.clear();
     knownVisuals_.clear();
-    lastFound_ = nullptr;
-    lastVisual_ = nullptr;
     keys_.clear();
     simt = 0;
     simdt = 0.01;
@@ -76,7 +74,6 @@ void World::Reset() {
     idBase = 0;
     posesKept = true;
     changes = 0;
-    animating = 0;
     onCreate = nullptr;
     onCreateRefused = nullptr;
     onDelayedKey = nullptr;
@@ -95,12 +92,6 @@ VESSELHANDLE World::AddVessel(const std::string& name, const std::string& classN
     byName_.emplace(name, raw);
     vessels_.push_back(std::move(v));
     return raw;
-}
-
-KvObject* World::FindSlowly(VESSELHANDLE h) const {
-    if (!h || !known_.count(h)) return nullptr;
-    lastFound_ = h;
-    return h;
 }
 
 VESSELHANDLE World::FindByName(const char* name) const {
@@ -124,14 +115,7 @@ void World::DestroyVisual(VISUALHANDLE vis) {
     KvVisual* v = FindVisual(vis);
     if (!v) return;
     v->alive = false;
-    if (lastVisual_ == v) lastVisual_ = nullptr;
     if (KvObject* o = Find(v->owner); o && o->visual == vis) o->visual = nullptr;
-}
-
-KvVisual* World::FindVisualSlowly(VISUALHANDLE vis) const {
-    if (!vis || !knownVisuals_.count(vis) || !vis->alive) return nullptr;
-    lastVisual_ = vis;
-    return vis;
 }
 
 void World::PressKey(int code) { keys_[code].fresh = true; }

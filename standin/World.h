@@ -81,10 +81,6 @@ struct KvObject {
     std::vector<Mesh> meshes;
     VECTOR3 cameraOffset{};
     std::vector<Exhaust> exhausts;
-    /// Each identifier the one before it plus 1, at most 0x10000 of them: an
-    /// exhaust is found by position, its identifier less the first one's.
-    bool exhaustsByPosition = true;
-    std::uint16_t firstExhaustId = 0;  ///< of the first exhaust, as SetExhaustScales names it
     std::vector<AttThruster> thrusters;
     int animationCount = 0;
     unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
@@ -119,6 +115,8 @@ struct KvObject {
         rotation_ = r;
         status.orient = ANGLES_TO_MAKE;
     }
+    /// The rotation the body was turned to while its angles are still to be made from it; null otherwise.
+    const standin::Mat3* TurnedTo() const { return AnglesToMake() ? &rotation_ : nullptr; }
     /// The angles are still to be made from the rotation.
     bool AnglesToMake() const {
         const auto is = [](double a) { return std::bit_cast<std::uint64_t>(a) == ANGLES_TO_MAKE_BITS; };
@@ -152,14 +150,15 @@ namespace standin {
 /// are where their sum is. Only another rotation has its angles made here,
 /// to be judged as written, since making them costs more than the step.
 inline const HostVectorLine* StateOutOfBounds(KvObject& o) {
-    if (o.AnglesToMake()) {
-        double sum = 0;
-        for (const auto& row : o.Rotation().m) sum += row[0] + row[1] + row[2];
-        if (!std::isfinite(sum)) o.Angles();
-    }
-    static constexpr VECTOR3 FINITE_ANGLES{};
     const VESSELSTATUS& s = o.status;
-    return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, o.AnglesToMake() ? &FINITE_ANGLES : &s.orient});
+    if (const Mat3* r = o.TurnedTo()) {
+        double sum = 0;
+        for (const auto& row : r->m) sum += row[0] + row[1] + row[2];
+        static constexpr VECTOR3 FINITE_ANGLES{};
+        if (std::isfinite(sum)) return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, &FINITE_ANGLES});
+        o.Angles();
+    }
+    return VectorOutOfBounds(s);
 }
 
 }  // namespace standin
@@ -256,18 +255,14 @@ public:
 
     VESSELHANDLE AddVessel(const std::string& name, const std::string& className, const VESSELSTATUS& status = {});
     /// The vessel behind a handle; null for null or an unknown handle.
-    KvObject* Find(VESSELHANDLE h) const { return h && h == lastFound_ ? h : FindSlowly(h); }
+    KvObject* Find(VESSELHANDLE h) const { return h && known_.count(h) ? h : nullptr; }
     VESSELHANDLE FindByName(const char* name) const;
     const std::vector<std::unique_ptr<KvObject>>& Vessels() const { return vessels_; }
 
     VISUALHANDLE CreateVisual(VESSELHANDLE owner);
     void DestroyVisual(VISUALHANDLE vis);
     /// Null for null, an unknown or a destroyed visual.
-    KvVisual* FindVisual(VISUALHANDLE vis) const {
-        return vis && vis == lastVisual_ ? vis : FindVisualSlowly(vis);
-    }
-    /// The visual found last, which is alive: FindVisual would give it at once.
-    bool IsLastVisual(VISUALHANDLE vis) const { return vis && vis == lastVisual_; }
+    KvVisual* FindVisual(VISUALHANDLE vis) const { return vis && knownVisuals_.count(vis) && vis->alive ? vis : nullptr; }
 
     /// A key went down afresh: its next kapiAcceptDelayedKey is accepted.
     void PressKey(int code);
@@ -283,9 +278,11 @@ public:
     bool refuseDelayedKeys = false;  ///< kapiAcceptDelayedKey answers false
     bool failCreate = false;         ///< VESSEL::Create returns null
     unsigned idBase = 0;             ///< added to every exhaust and thruster identifier
+
     /// Mesh-group transforms turn the visual's poses (KvVisual::GroupPose);
-    /// a host that draws nothing and reads no pose turns this off, and the
-    /// calls are then checked and recorded alone.
+    /// a host that draws nothing and reads no pose turns this off, so that its
+    /// frames do not pay for turns nobody reads, and the calls are then
+    /// checked and recorded alone.
     bool posesKept = true;
 
     /// Called after VESSEL::Create made a vessel (the headless host attaches its body).
@@ -295,27 +292,20 @@ public:
     /// Called with every kapiAcceptDelayedKey answer (the headless host's "key taken").
     std::function<void(int key, bool accepted)> onDelayedKey;
     /// Grows with every vessel's revision: a host that finds it as it last
-    /// saw it knows that no vessel's make-up changed.
+    /// saw it knows that no vessel's make-up changed, without a look at
+    /// each vessel in every frame.
     unsigned long long changes = 0;
-    /// Vessels whose animation count is above 0: while there are none, a
-    /// host's frame has no vessel to animate and need not look at each.
-    int animating = 0;
     /// The block being loaded, so that ParseScenarioLine can report against it.
     KvScenario* loading = nullptr;
 
     CallRecorder recorder;
 
 private:
-    KvObject* FindSlowly(VESSELHANDLE h) const;
-    KvVisual* FindVisualSlowly(VISUALHANDLE vis) const;
-
     std::vector<std::unique_ptr<KvObject>> vessels_;
     std::unordered_set<const KvObject*> known_;
     std::unordered_map<std::string, KvObject*> byName_;  ///< the first vessel of each name
     std::vector<std::unique_ptr<KvVisual>> visuals_;
     std::unordered_set<const KvVisual*> knownVisuals_;
-    mutable KvObject* lastFound_ = nullptr;   ///< the last vessel found, found again at once
-    mutable KvVisual* lastVisual_ = nullptr;  ///< the last one found alive, found again at once
     struct KeyState {
         bool fresh = true;
         bool everAccepted = false;

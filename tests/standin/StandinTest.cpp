@@ -87,31 +87,6 @@ TEST_F(Standin, ScenarioBlocksAreReadAndWrittenLineByLine) {
                                                  "CARGODOOR 1 1.0000"}));
 }
 
-// The world counts the vessels with an animation registered: a host skips the frame's animations on it.
-TEST_F(Standin, TheWorldCountsTheVesselsThatAnimate) {
-    {
-        VESSEL kite(world.AddVessel("Kite", "Corvanta"), 1);
-        VESSEL sat(world.AddVessel("Kite-Sat", "sts_sat"), 1);
-        EXPECT_EQ(world.animating, 0);
-        // One kite unregistering below 0 is a module's fault, and still no animation.
-        const struct {
-            const VESSEL* vessel;
-            bool registers;
-            int animating;
-        } steps[] = {{&kite, true, 1},  {&kite, true, 1},  {&sat, true, 2},   {&kite, false, 2}, {&kite, false, 1},
-                     {&kite, false, 1}, {&kite, true, 1},  {&kite, true, 2}};
-        for (const auto& step : steps) {
-            if (step.registers)
-                step.vessel->RegisterAnimation();
-            else
-                step.vessel->UnregisterAnimation();
-            EXPECT_EQ(world.animating, step.animating) << &step - steps;
-        }
-    }
-    world.Reset();
-    EXPECT_EQ(world.animating, 0);
-}
-
 // A save over the last one tells whether any line changed, and ends with the new lines only.
 TEST_F(Standin, ABlockSavedOverTellsWhetherItsLinesChanged) {
     KvScenario block;
