@@ -96,9 +96,9 @@ struct KvObject {
     /// and tests read and write; the host's physics works with the rotation
     /// instead and turns it every step. Making angles from a rotation costs
     /// more than the step's turn, so a turned body's angles are made when
-    /// they are read: until then status.orient holds ANGLES_TO_MAKE, a NaN
-    /// that any other angles written over it end (the write stands, whatever
-    /// the rotation) and that no reader can take for angles.
+    /// they are read: until then status.orient holds ANGLES_TO_MAKE, NaNs
+    /// that no reader can take for angles, and angles written over them (a
+    /// status or a line gives all three) stand, whatever the rotation.
     /// The angles, made from the rotation the body was turned to if that came last.
     const VECTOR3& Angles();
     /// The rotation of the orientation: the one turned to, or the one that
@@ -118,10 +118,7 @@ struct KvObject {
     /// The rotation the body was turned to while its angles are still to be made from it; null otherwise.
     const standin::Mat3* TurnedTo() const { return AnglesToMake() ? &rotation_ : nullptr; }
     /// The angles are still to be made from the rotation.
-    bool AnglesToMake() const {
-        const auto is = [](double a) { return std::bit_cast<std::uint64_t>(a) == ANGLES_TO_MAKE_BITS; };
-        return is(status.orient.x) && is(status.orient.y) && is(status.orient.z);
-    }
+    bool AnglesToMake() const { return std::bit_cast<std::uint64_t>(status.orient.x) == ANGLES_TO_MAKE_BITS; }
     static constexpr std::uint64_t ANGLES_TO_MAKE_BITS = 0x7FF8'0000'0A6E'1E5Dull;  // a quiet NaN of its own
     static constexpr VECTOR3 ANGLES_TO_MAKE = {std::bit_cast<double>(ANGLES_TO_MAKE_BITS),
                                                std::bit_cast<double>(ANGLES_TO_MAKE_BITS),
