@@ -2,13 +2,10 @@
 #include "standin/OwnWorld.h"
 #include "standin/Echo.h"
 
-#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cstddef>
-#include <cstdint>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -21,40 +18,15 @@ namespace {
 
 using standin::detail::W;
 
-// The same bytes, compared in place: keys and values are a few bytes long,
-// shorter than a call to memcmp costs.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y) return false;
-    }
-    for (; n > 0; ++a, ++b, --n)
-        if (*a != *b) return false;
-    return true;
-}
-
 // The line reads "KEY value".
-bool Reads(const std::string& line, std::string_view k, std::string_view value) {
-    return line.size() == k.size() + 1 + value.size() && SameBytes(line.data(), k.data(), k.size()) &&
-           line[k.size()] == ' ' && SameBytes(line.data() + k.size() + 1, value.data(), value.size());
+bool Reads(std::string_view line, std::string_view k, std::string_view value) {
+    return line.size() == k.size() + 1 + value.size() && line.starts_with(k) && line[k.size()] == ' ' &&
+           line.ends_with(value);
 }
 
-// A line of a block being overwritten that differs from the one at its place
-// (or has none there): written over it, in its own storage.
-[[gnu::noinline]] void Overwrite(KvScenario& scn, std::string_view k, std::string_view value) {
-    scn.changed = true;
-    if (scn.written == scn.out.size()) scn.out.emplace_back();
-    std::string& line = scn.out[scn.written++];
+// "KEY value" into `line`, in the storage it has.
+void Put(std::string& line, std::string_view k, std::string_view value) {
     line.clear();
-    line.reserve(k.size() + 1 + value.size());
-    line.append(k).append(1, ' ').append(value);
-}
-
-// "KEY value" made in place: one allocation at most.
-[[gnu::noinline]] void Append(KvScenario& scn, std::string_view k, std::string_view value) {
-    std::string& line = scn.out.emplace_back();
     line.reserve(k.size() + 1 + value.size());
     line.append(k).append(1, ' ').append(value);
 }
@@ -62,13 +34,15 @@ bool Reads(const std::string& line, std::string_view k, std::string_view value) 
 void Write(SCNHANDLE scn, const char* key, std::string_view value) {
     if (!scn) return;
     const std::string_view k = key ? key : "";
-    if (!scn->overwriting) return Append(*scn, k, value);
+    if (!scn->overwriting) return Put(scn->out.emplace_back(), k, value);
     // The look saves the same lines again and again: one that reads as before is only counted.
     if (scn->written < scn->out.size() && Reads(scn->out[scn->written], k, value)) {
         ++scn->written;
         return;
     }
-    Overwrite(*scn, k, value);
+    scn->changed = true;
+    if (scn->written == scn->out.size()) scn->out.emplace_back();
+    Put(scn->out[scn->written++], k, value);
 }
 
 // Three numbers in the text a line holds them, into a buffer of the caller's.

@@ -193,9 +193,9 @@ struct KvScenario {
     int currentNumber = 0;
     std::vector<std::string> out;  ///< lines written, "KEY value"
     /// Saving again into a block that holds the vessel's last save (the
-    /// headless host's look, once a simulated second): from Overwrite on,
-    /// each line written replaces the one at its place, with no allocation
-    /// where it is no longer; Overwritten ends it, true when a line differs.
+    /// headless host's look, once a simulated second), so that a save that
+    /// repeats it allocates nothing: from Overwrite on, each line written
+    /// replaces the one at its place; Overwritten ends it, true when a line differs.
     void Overwrite() {
         overwriting = true;
         written = 0;
