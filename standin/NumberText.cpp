@@ -11,13 +11,22 @@ namespace detail {
 
 Remembered remembered[REMEMBERED];
 
-char* WriteAndRemember(char* out, double v, Remembered& slot) {
+namespace {
+
+template <class T>
+char* Remember(char* out, T v, Remembered& slot) {
     char* end = std::to_chars(slot.text, slot.text + sizeof slot.text, v).ptr;
-    slot.bits = std::bit_cast<std::uint64_t>(v);
+    slot.bits = BitsOf(v);
+    slot.kind = KIND<T>;
     slot.size = static_cast<unsigned char>(end - slot.text);
     std::memcpy(out, slot.text, sizeof slot.text);
     return out + slot.size;
 }
+
+}  // namespace
+
+char* WriteAndRemember(char* out, double v, Remembered& slot) { return Remember(out, v, slot); }
+char* WriteAndRemember(char* out, float v, Remembered& slot) { return Remember(out, v, slot); }
 
 }  // namespace detail
 

@@ -116,26 +116,9 @@ void Int(JsonOut& out, long long v) {
     out.Advance(std::to_chars(at, at + 24, v).ptr);
 }
 
-// The shortest text of a float, remembered for the angles written lately: a
-// joint moving at its rate turns its groups by the same angle every frame.
-struct RememberedFloat {
-    std::uint32_t bits = 0;
-    unsigned char size = 0;  // 0: empty
-    char text[16] = {};      // the longest is 15 characters
-};
-RememberedFloat rememberedFloats[64];
-
 void Float(JsonOut& out, float v) {
     if (!std::isfinite(v)) return Double(out, static_cast<double>(v));
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    RememberedFloat& r = rememberedFloats[(bits * 2654435761u) >> 26];
-    if (r.size == 0 || r.bits != bits) {
-        r.bits = bits;
-        r.size = static_cast<unsigned char>(std::to_chars(r.text, r.text + sizeof r.text, v).ptr - r.text);
-    }
-    char* at = out.Room(sizeof r.text);
-    std::memcpy(at, r.text, sizeof r.text);
-    out.Advance(at + r.size);
+    out.Advance(standin::WriteShortest(out.Room(standin::SHORTEST_DOUBLE_SIZE), v));
 }
 
 void Vec(JsonOut& out, const VECTOR3& v) {

@@ -1,6 +1,7 @@
-// The shortest text of a double, remembered for values written lately: the
-// text must be the one std::to_chars gives, whether the value was written
-// before, was pushed out by another value, or never seen.
+// The shortest text of a double or a float, remembered for values written
+// lately: the text must be the one std::to_chars gives, whether the value was
+// written before, was pushed out by another value, or never seen, and a
+// float's never a double's of the same bits.
 #include "standin/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,27 @@ TEST(NumberText, ANumberBeyondADoubleReadsAsItsRoundedValue) {
     ASSERT_TRUE(standin::ParseDouble("0." + std::string(400, '0') + "1", v));
     EXPECT_EQ(v, 0.0);
     for (const char* word : {"1e", "e400", "1e400x", "--1", "", "1,5"}) EXPECT_FALSE(standin::ParseDouble(word, v)) << word;
+}
+
+std::string Shortest(float v) {
+    char buf[standin::SHORTEST_DOUBLE_SIZE];
+    return std::string(buf, standin::WriteShortest(buf, v));
+}
+
+std::string ExpectedFloat(float v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+TEST(NumberText, AFloatAndADoubleOfTheSameBitsKeepTheirOwnTexts) {
+    for (float f : {0.1f, -1.5f, 3.14159f, 1e-30f, 0.0f}) {
+        const double sameBits = std::bit_cast<double>(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)));
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(Shortest(f), ExpectedFloat(f)) << f;
+            EXPECT_EQ(standin::FormatDouble(sameBits), Expected(sameBits)) << f;
+            EXPECT_EQ(standin::FormatDouble(static_cast<double>(f)), Expected(static_cast<double>(f))) << f;
+        }
+    }
 }
 
 }  // namespace
