@@ -80,13 +80,19 @@ public:
         Update();
     }
     /// One call, made by the host-call functions after `Active()` said yes.
-    /// Scalars and small records go by value, larger records by reference
-    /// (Pass): the host call that asks builds no Value of its own, and so
-    /// keeps no stack frame for a record nobody takes. The values are made
-    /// in place in the one call record kept for the purpose.
+    /// Its values are made in the one call record kept for the purpose, over
+    /// the last call's: values of the kind already in their place are
+    /// overwritten, not remade, so a streamed call allocates nothing once the
+    /// list has grown to the longest.
     template <class Ret, class... Args>
-    [[gnu::always_inline]] void Add(const char* op, VESSELHANDLE vessel, const Ret& ret, const Args&... args) {
-        Take(op, vessel, Pass(ret), Pass(args)...);
+    void Add(const char* op, VESSELHANDLE vessel, const Ret& ret, const Args&... args) {
+        static_assert((!std::is_same_v<Args, char*> && ...), "a text goes as const char*, not as a flag");
+        auto& a = scratch_.args;
+        if (a.size() != sizeof...(Args)) a.resize(sizeof...(Args));
+        std::size_t i = 0;
+        ((a[i++] = Get(args)), ...);
+        scratch_.ret = Get(ret);
+        Emit(op, vessel);
     }
 
     const std::vector<Call>& Calls() const { return calls_; }
@@ -98,33 +104,11 @@ public:
 
 private:
     template <class T>
-    static constexpr bool BY_VALUE = std::is_trivially_copyable_v<T> && sizeof(T) <= 16;
-    template <class T>
-    static auto Pass(const T& v) {
-        static_assert(!std::is_same_v<T, char*>, "a text goes as const char*, not as a flag");
-        if constexpr (BY_VALUE<T>) return v;
-        else return std::cref(v);
-    }
-    template <class T>
     static const T& Get(const T& v) { return v; }
-    template <class T>
-    static const T& Get(std::reference_wrapper<T> v) { return v.get(); }
     /// A text handed over as a C string (null: empty) becomes a string of the record.
     static std::string Get(const char* text) { return text ? text : ""; }
 
-    // Hidden: called from the library's own host calls only, never through its import table.
-    template <class Ret, class... Args>
-    [[gnu::noinline, gnu::visibility("hidden")]] void Take(const char* op, VESSELHANDLE vessel, Ret ret, Args... args) {
-        // Values of the kind already in their place are overwritten, not remade.
-        auto& a = scratch_.args;
-        if (a.size() != sizeof...(Args)) a.resize(sizeof...(Args));
-        std::size_t i = 0;
-        ((a[i++] = Get(args)), ...);
-        scratch_.ret = Get(ret);
-        Emit(op, vessel);
-    }
-    [[gnu::visibility("hidden")]] void Emit(const char* op, VESSELHANDLE vessel);
-    [[gnu::noinline, gnu::visibility("hidden")]] void KeepScratch();
+    void Emit(const char* op, VESSELHANDLE vessel);
     void Update() { active_ = !suppressed_ && (keep_ || sink_); }
 
     bool active_ = false;  ///< someone records: asked once in every host call

@@ -1,5 +1,5 @@
 // The kapi... functions and the host's own scenario lines over the world.
-#include "standin/OwnWorld.h"
+#include "standin/HostCall.h"
 #include "standin/Echo.h"
 
 #include <charconv>
@@ -15,8 +15,6 @@ using standin::Value;
 using standin::VesselRef;
 
 namespace {
-
-using standin::detail::W;
 
 // The line reads "KEY value".
 bool Reads(std::string_view line, std::string_view k, std::string_view value) {
@@ -60,7 +58,7 @@ std::string_view Number(double v, char (&buf)[standin::SHORTEST_DOUBLE_SIZE]) {
 }
 
 void Fail(const std::string& problem) {
-    KvScenario* scn = W().loading;
+    KvScenario* scn = standin::World::Get().loading;
     if (!scn || !scn->error.empty()) return;
     scn->error = (scn->file.empty() ? std::string("scenario") : scn->file) + ":" +
                  std::to_string(scn->currentNumber) + ": " + problem;
@@ -113,25 +111,25 @@ void kapiWriteScenario_vec(SCNHANDLE scn, const char* key, const VECTOR3& value)
 }
 
 double kapiGetSimTime() {
-    const double t = W().simt;
+    const double t = standin::World::Get().simt;
     RECORD("kapiGetSimTime", nullptr, t, );
     return t;
 }
 
 double kapiGetSimStep() {
-    const double dt = W().simdt;
+    const double dt = standin::World::Get().simdt;
     RECORD("kapiGetSimStep", nullptr, dt, );
     return dt;
 }
 
 VESSELHANDLE kapiGetVesselByName(const char* name) {
-    VESSELHANDLE h = W().FindByName(name);
+    VESSELHANDLE h = standin::World::Get().FindByName(name);
     RECORD("kapiGetVesselByName", nullptr, VesselRef{h}, name);
     return h;
 }
 
 VESSELHANDLE kapiSetFocusObject(VESSELHANDLE hVessel) {
-    standin::World& w = W();
+    standin::World& w = standin::World::Get();
     VESSELHANDLE previous = w.focus;
     if (w.Find(hVessel)) w.focus = hVessel;
     RECORD("kapiSetFocusObject", nullptr, VesselRef{previous}, VesselRef{hVessel});
@@ -139,8 +137,8 @@ VESSELHANDLE kapiSetFocusObject(VESSELHANDLE hVessel) {
 }
 
 bool kapiAcceptDelayedKey(int key, double interval) {
-    const bool accept = W().AcceptDelayedKey(key, interval);
-    if (W().onDelayedKey) W().onDelayedKey(key, accept);
+    const bool accept = standin::World::Get().AcceptDelayedKey(key, interval);
+    if (standin::World::Get().onDelayedKey) standin::World::Get().onDelayedKey(key, accept);
     RECORD("kapiAcceptDelayedKey", nullptr, accept, static_cast<long long>(key), interval);
     return accept;
 }
@@ -148,7 +146,7 @@ bool kapiAcceptDelayedKey(int key, double interval) {
 // ---------------------------------------------------------------- the host's own lines
 
 void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
-    if (KvObject* v = W().Find(GetHandle()); v && (!scn || scn->hostLines)) {
+    if (KvObject* v = standin::World::Get().Find(GetHandle()); v && (!scn || scn->hostLines)) {
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
         char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
         Write(scn, "POS", Vec(v->status.pos, buf));
@@ -180,7 +178,7 @@ void VESSEL::ParseScenarioLine(char* line, VESSELSTATUS* status) const {
     if (!(in >> key)) return;  // a blank line says nothing
     for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
-    KvScenario* scn = W().loading;
+    KvScenario* scn = standin::World::Get().loading;
     auto seen = [&](unsigned bit) {
         if (scn) scn->seen |= bit;
     };

@@ -1,7 +1,7 @@
 // VESSEL over the stand-in world: every operation acts on the host's record
 // of the vessel and is recorded with its arguments and result.
 #include "standin/Frame.h"
-#include "standin/OwnWorld.h"
+#include "standin/HostCall.h"
 
 #include <algorithm>
 
@@ -12,8 +12,6 @@ using standin::VesselRef;
 using standin::VisualRef;
 
 namespace {
-
-using standin::detail::W;
 
 // A VESSEL built over a null handle acts on this record, which nothing reads.
 KvObject nowhere;
@@ -148,7 +146,7 @@ double* VESSEL::GetMainThrustModPtr() const {
 }
 
 int VESSEL::GetFlightModel() const {
-    const int fm = W().flightModel;
+    const int fm = standin::World::Get().flightModel;
     RECORD("GetFlightModel", handle_, I(fm), );
     return fm;
 }
@@ -240,7 +238,7 @@ void VESSEL::ClearExhaustRefs() const {
 unsigned int VESSEL::AddExhaustRef(EXHAUSTTYPE type, const VECTOR3& pos, double lscale, double wscale,
                                    const VECTOR3* dir) const {
     KvObject& v = Obj(handle_);
-    const unsigned id = W().idBase + static_cast<unsigned>(v.exhausts.size());
+    const unsigned id = standin::World::Get().idBase + static_cast<unsigned>(v.exhausts.size());
     v.exhausts.push_back({id, type, pos, lscale, wscale, dir != nullptr, dir ? *dir : VECTOR3{}});
     RECORD("AddExhaustRef", handle_, I(id), I(type), pos, lscale, wscale, dir ? Value{*dir} : Value{});
     return id;
@@ -260,7 +258,7 @@ void VESSEL::ClearAttExhaustRefs() const {
 
 unsigned int VESSEL::AddAttExhaustRef(const VECTOR3& pos, const VECTOR3& dir, double wscale, double lscale) const {
     KvObject& v = Obj(handle_);
-    const unsigned id = W().idBase + static_cast<unsigned>(v.thrusters.size());
+    const unsigned id = standin::World::Get().idBase + static_cast<unsigned>(v.thrusters.size());
     v.thrusters.push_back({id, pos, dir, wscale, lscale, {}});
     RECORD("AddAttExhaustRef", handle_, I(id), pos, dir, wscale, lscale);
     return id;
@@ -274,7 +272,7 @@ void VESSEL::AddAttExhaustMode(unsigned int id, ATTITUDEMODE mode, int axis, int
 }
 
 bool VESSEL::MeshgroupTransform(VISUALHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
-    const standin::World& w = W();
+    const standin::World& w = standin::World::Get();
     KvVisual* visual = w.FindVisual(vis);
     const bool ok = visual && mt.kind == TRANSFORM_ROTATE;
     if (ok) {
@@ -316,7 +314,7 @@ void VESSEL::GlobalRot(const VECTOR3& local, VECTOR3& global) const {
 }
 
 VESSELHANDLE VESSEL::Create(const char* name, const char* className, const VESSELSTATUS& status) {
-    standin::World& w = W();
+    standin::World& w = standin::World::Get();
     VESSELHANDLE h = nullptr;
     // Names are unique in the world, as in a real host: a name already taken gets no vessel.
     const bool taken = w.FindByName(name ? name : "") != nullptr;

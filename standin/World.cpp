@@ -1,4 +1,4 @@
-#include "standin/OwnWorld.h"
+#include "standin/HostCall.h"
 
 #include "standin/Frame.h"
 
@@ -13,7 +13,7 @@ const KvObject::Exhaust* KvObject::FindExhaust(std::uint16_t id) const {
 
 void KvObject::Changed() {
     ++revision;
-    ++standin::detail::W().changes;
+    ++standin::World::Get().changes;
 }
 
 const VECTOR3& KvObject::Angles() {
@@ -52,11 +52,11 @@ KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileNa
 
 namespace standin {
 
-namespace detail {
+namespace {
 World theWorld;
 }
 
-World& World::Get() { return detail::theWorld; }
+World& World::Get() { return theWorld; }
 
 void World::Reset() {
     vessels_.clear();

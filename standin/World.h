@@ -241,10 +241,8 @@ enum HostLine : unsigned {
 
 class World {
 public:
-    /// The one world of the process (a plain object of the library: no
-    /// guard to pass on every host call). Out of line, so that a program
-    /// never holds a copy of it of its own (the library's host calls reach it
-    /// directly, see OwnWorld.h).
+    /// The one world of the process, the library's: out of line, so that a
+    /// program never holds a copy of it of its own.
     static World& Get();
 
     /// Removes every vessel and visual; clock, focus, knobs and record start anew.
