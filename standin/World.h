@@ -149,8 +149,8 @@ namespace standin {
 inline const HostVectorLine* StateOutOfBounds(KvObject& o) {
     const VESSELSTATUS& s = o.status;
     if (const Mat3* r = o.TurnedTo()) {
-        double sum = 0;
-        for (const auto& row : r->m) sum += row[0] + row[1] + row[2];
+        const auto& m = r->m;
+        const double sum = (m[0][0] + m[0][1] + m[0][2]) + (m[1][0] + m[1][1] + m[1][2]) + (m[2][0] + m[2][1] + m[2][2]);
         static constexpr VECTOR3 FINITE_ANGLES{};
         if (std::isfinite(sum)) return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, &FINITE_ANGLES});
         o.Angles();

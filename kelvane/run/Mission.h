@@ -124,7 +124,7 @@ private:
     std::string pendingError_;       ///< a vessel a module created could not be attached
     FrameInput input_;
     bool eventsApplied_ = false;  ///< in this frame
-    Observer observer_{timeline_};
+    Observer observer_{world_, timeline_};
 
     std::unique_ptr<TraceWriter> trace_;
     SaveWriter saveInto_;

@@ -46,7 +46,7 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
     const bool second = t >= nextLook_ - Slack(dt_);
     const bool sample = t >= nextSample_ - Slack(dt_);
     const bool news = eventsApplied || keysOffered_ || !created_.empty() ||
-                      standin::World::Get().changes != seenChanges_;
+                      world_.changes != seenChanges_;
     if (!second && !sample && !news && focus == lastFocus_) return;  // most frames
     if (second) nextLook_ += 1;
     if (focus != lastFocus_) {
@@ -67,7 +67,7 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
 }
 
 void Observer::LookAtVessels(const VesselList& vessels, double t, bool everyone) {
-    seenChanges_ = standin::World::Get().changes;
+    seenChanges_ = world_.changes;
     keysOffered_ = false;
     for (const auto& p : vessels) {
         HostVessel& v = *p;

@@ -15,7 +15,7 @@ namespace kelvane {
 
 class Observer {
 public:
-    explicit Observer(Timeline& timeline) : timeline_(timeline) {}
+    Observer(const standin::World& world, Timeline& timeline) : world_(world), timeline_(timeline) {}
 
     void SampleEvery(double interval) { sampleInterval_ = interval; }
     /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
@@ -42,6 +42,7 @@ private:
     void LookAtVessels(const VesselList& vessels, double t, bool everyone);
     void Sample(const VesselList& vessels, double t);
 
+    const standin::World& world_;
     Timeline& timeline_;
     double dt_ = 0.01;
     VESSELHANDLE lastFocus_ = nullptr;
