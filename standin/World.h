@@ -92,18 +92,19 @@ struct KvObject {
     /// The make-up or motion changed at once: the revision grows, and the world's count of such changes.
     void Changed();
 
-    /// The orientation. Its angles are status.orient, which modules, files
-    /// and tests read and write; the host's physics works with the rotation
-    /// instead and turns it every step. Making angles from a rotation costs
-    /// more than the step's turn, so a turned body's angles are made when
-    /// they are read: until then status.orient holds ANGLES_TO_MAKE, NaNs
-    /// that no reader can take for angles, and angles written over them (a
-    /// status or a line gives all three) stand, whatever the rotation.
+    // The orientation. Its angles are status.orient, which modules, files
+    // and tests read and write; the host's physics works with the rotation
+    // instead and turns it every step. Making angles from a rotation costs
+    // more than the step's turn, so a turned body's angles are made when
+    // they are read: until then status.orient holds ANGLES_TO_MAKE, NaNs
+    // that no reader can take for angles, and angles written over them (a
+    // status or a line gives all three) stand, whatever the rotation.
+
     /// The angles, made from the rotation the body was turned to if that came last.
     const VECTOR3& Angles();
     /// The rotation of the orientation: the one turned to, or the one that
-    /// belongs to the angles (made from them, or they from it).
-    /// Always inline, so that it builds for the physics' step's targets too (kelvane/physics/Clones.h).
+    /// belongs to the angles (made from them, or they from it). Always
+    /// inline, so that it builds for the physics' step's targets too (kelvane/physics/Clones.h).
     [[gnu::always_inline]] const standin::Mat3& Rotation() {
         if (!AnglesToMake() && !(status.orient.x == rotationOf_.x && status.orient.y == rotationOf_.y &&
                                  status.orient.z == rotationOf_.z))
