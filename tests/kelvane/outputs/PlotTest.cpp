@@ -4,6 +4,7 @@
 #include "kelvane/outputs/Outputs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -70,15 +71,34 @@ std::string Attribute(const std::string& element, const std::string& name) {
     return element.substr(at, element.find('"', at) - at);
 }
 
+// An element's content as it reads: its tags left out, XML's escapes undone.
+std::string PlainTextOf(const std::string& content) {
+    std::string text;
+    for (size_t at = 0; at < content.size();) {
+        if (content[at] == '<') {
+            at = content.find('>', at) + 1;
+            continue;
+        }
+        bool escape = false;
+        for (const auto& [name, c] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}})
+            if (content.compare(at, std::strlen(name), name) == 0) {
+                text += c;
+                at += std::strlen(name);
+                escape = true;
+                break;
+            }
+        if (!escape) text += content[at++];
+    }
+    return text;
+}
+
 std::vector<SvgText> TextsOf(const std::string& svg) {
     std::vector<SvgText> texts;
     for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
         const size_t end = svg.find("</text>", at);
         const std::string element = svg.substr(at, end - at);
         SvgText t;
-        // The driver writes every character as a reference: &#x4b;
-        for (size_t c = element.find("&#x"); c != std::string::npos; c = element.find("&#x", c + 1))
-            t.text += static_cast<char>(std::stoi(element.substr(c + 3, element.find(';', c) - c - 3), nullptr, 16));
+        t.text = PlainTextOf(element.substr(element.find('>') + 1));
         std::istringstream m(Attribute(element, "transform").substr(7));  // matrix(a b c d e f)
         double a = 0, b = 0, c = 0, d = 0, e = 0;
         m >> a >> b >> c >> d >> e;
@@ -131,10 +151,27 @@ TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
         EXPECT_GE(from, 0) << t.text;
         EXPECT_LE(from + length, width) << t.text;
     }
-    // Text as text, strokes joined: a small file.
+    // Text as plain text, strokes joined: a small file.
     EXPECT_LT(svg.size(), 300000u);
     EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+    EXPECT_EQ(svg.find("&#"), std::string::npos);
     ASSERT_TRUE(kelvane::WritePlot(PathOf("fleet.png"), fleet.samples, fleet.marks, error)) << error;
+}
+
+// The svg's words are its text as written, in UTF-8, so that a search of the
+// file finds them; only XML's own escapes stand for characters.
+TEST_F(Plot, TheSvgsWordsAreFoundByASearchOfTheFile) {
+    SyntheticLaunch launch = MakeSyntheticLaunch();
+    launch.marks.front().label = "Ignition & <go> \"now\"";
+    for (kelvane::TelemetrySample& s : launch.samples)
+        if (s.body == "Kite-Tank") s.body = "Kite-Tank-\xc3\x98";
+    std::string error;
+    ASSERT_TRUE(kelvane::WritePlot(PathOf("launch.svg"), launch.samples, launch.marks, error)) << error;
+    const std::string svg = ReadFile(PathOf("launch.svg"));
+    for (const char* words : {"Flight telemetry over simulation time", "Altitude (km)", "Booster separation",
+                              "Ignition &amp; &lt;go&gt; &quot;now&quot;", "Kite-Tank-\xc3\x98", "Simulation time (s)"})
+        EXPECT_NE(svg.find(words), std::string::npos) << words;
+    EXPECT_EQ(svg.find("&#"), std::string::npos);
 }
 
 // Colour and line style tell bodies apart well past twenty, and bodies next
