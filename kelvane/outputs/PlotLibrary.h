@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kelvane/outputs/Outputs.h"
+#include "kelvane/outputs/PlotLayout.h"
 
 #include <cstddef>
 #include <string>
@@ -18,6 +19,8 @@ struct PlotLibrary {
     void (*draw)(const char* device, const char* file, const std::vector<TelemetrySample>& samples,
                  const std::vector<StagingMark>& marks);
     LineLook (*lineLook)(std::size_t body);
+    /// The page the draw entry would draw: its panels, lines, labels and legend.
+    plot::Page (*layOut)(const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks);
 };
 
 /// Where the library is: the lib folder beside the program's bin folder (empty when the program's path is unknown).

@@ -55,6 +55,11 @@ struct StackState {
     int MechanismAnimations() const;
 };
 
+/// The payload as a person means it: held by the arm while grappled and not
+/// yet released. The module keeps its grapple flag set after a release, so
+/// the flag alone would read as the arm still holding a payload flying free.
+constexpr bool HeldByArm(bool grappled, bool released) { return grappled && !released; }
+
 StackState ReadStack(const StackLines& lines);
 /// The same from a vessel's saved module lines.
 StackState ReadStackLines(const std::vector<std::string>& lines);

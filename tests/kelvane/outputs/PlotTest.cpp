@@ -4,6 +4,7 @@
 #include "kelvane/outputs/Outputs.h"
 
 #include <algorithm>
+#include <regex>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -112,9 +113,10 @@ std::vector<SvgText> TextsOf(const std::string& svg) {
 }
 
 // Three shuttles of long names, eighteen bodies: every name shows whole in
-// the legend, every mark names its shuttle, each shuttle's mechanism panels
-// carry its name and keys of what moved, and no level text runs off the page (a character taken as
-// 0.6 of the font size, wider than the sans font's average).
+// the legend, every event is named with its shuttle or counted, each
+// shuttle's mechanism panels carry its name and keys of what moved, and no
+// level text runs off the page (a character taken as 0.6 of the font size,
+// wider than the sans font's average).
 TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
     const Strings shuttles = {"Halvardine-of-the-Northern-Long-Range-Fleet", "Merrowind-Second-of-Its-Name-on-Pad-12",
                               "Tessaline#3-with-a-hash-in-its-name"};
@@ -129,21 +131,30 @@ TEST_F(Plot, ThreeShuttlesOfLongNamesShowEveryNameWholeAsText) {
     };
     for (const std::string& name : shuttles) {
         for (const char* body : {"", "-SRB1", "-SRB2", "-Tank", "-Sat", "-MMU"}) EXPECT_EQ(shows(name + body), 1) << name + body;
-        for (const char* mark : {"Ignition", "Booster separation", "Tank separation", "Payload release"})
-            EXPECT_EQ(shows(std::string(mark) + " (" + name + ")"), 1) << mark << " " << name;
         // Its two mechanism panels (a title too long beside a long name comes short).
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text.starts_with(name + ": "); }), 2)
             << name;
     }
+    // Above the run's panels its eighteen events, three to a line, are named
+    // with their shuttle or, where the long names leave no room, counted.
+    size_t events = 0;
+    for (const SvgText& t : texts) {
+        std::smatch count;
+        if (std::regex_search(t.text, count, std::regex("^(\\d+) events "))) events += std::stoul(count[1]);
+        for (const std::string& name : shuttles)
+            for (size_t at = t.text.find(" (" + name + ")"); at != std::string::npos; at = t.text.find(" (" + name + ")", at + 1))
+                ++events;
+    }
+    EXPECT_EQ(events, 18u);
     // Each shuttle's mechanisms moved within 600 to 710 s of a 900 s run: its
     // panels get that part alone, a time axis of their own and a strip of its
-    // own marks, unnamed there.
+    // own marks, unnamed there (the release and the EVA, 12 s apart, share a label).
     EXPECT_EQ(shows("Simulation time (s)"), 4);
-    for (const char* mark : {"Doors open", "Payload release", "EVA"}) EXPECT_EQ(shows(mark), 3) << mark;
+    for (const char* mark : {"Doors open", "Payload release, EVA"}) EXPECT_EQ(shows(mark), 3) << mark;
     EXPECT_EQ(shows("Ignition"), 0);
     // The keys name what moved, once a shuttle; what stayed put is left out.
     for (const char* moved : {"doors", "released", "SH_P"}) EXPECT_EQ(shows(moved), 3) << moved;
-    for (const char* still : {"gear", "grappled", "SH_Y", "WR_R"}) EXPECT_EQ(shows(still), 0) << still;
+    for (const char* still : {"gear", "held", "SH_Y", "WR_R"}) EXPECT_EQ(shows(still), 0) << still;
     for (const SvgText& t : texts) {
         if (!t.level) continue;
         const double length = 0.6 * t.size * static_cast<double>(t.text.size());
