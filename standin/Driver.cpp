@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <exception>
 
 namespace standin {
 
@@ -24,14 +26,64 @@ void ApplyHostLines(KvObject& o, unsigned seen, const VESSELSTATUS& status) {
     }
 }
 
+namespace {
+
+void CopyName(char* to, std::size_t size, const std::string& from) {
+    const std::size_t n = std::min(size - 1, from.size());
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+}
+
+}  // namespace
+
+// The note of a call the host makes seldom (a vessel made, loaded, shown,
+// removed): the names always, since a new vessel may have a removed one's
+// address, and the whole record as it was after it, as such a call may come
+// inside another module's (a vessel created in a step). An exception on its
+// way out leaves the note for whoever reports it.
+class Driver::NotedAfresh {
+public:
+    NotedAfresh(const Driver& d, Callback c, const KvObject* vessel)
+        : site_(d.site_), was_(site_), exceptions_(std::uncaught_exceptions()) {
+        d.NoteVessel(vessel);
+        site_.callback = c;
+        site_.simt = d.world_.simt;
+    }
+    ~NotedAfresh() {
+        if (std::uncaught_exceptions() == exceptions_) site_ = was_;
+    }
+    NotedAfresh(const NotedAfresh&) = delete;
+    NotedAfresh& operator=(const NotedAfresh&) = delete;
+
+private:
+    CallSite& site_;
+    CallSite was_;
+    int exceptions_;
+};
+
 Driver::Driver(World& world, const Callbacks& module, std::string classConfig)
-    : world_(world), module_(module), classConfig_(std::move(classConfig)) {}
+    : world_(world), module_(module), classConfig_(std::move(classConfig)), site_(CurrentCallSite()) {}
+
+void Driver::NoteVessel(const KvObject* vessel) const {
+    site_.vessel = vessel;
+    site_.module = this;
+    const KvObject* o = vessel ? world_.Find(const_cast<KvObject*>(vessel)) : nullptr;
+    CopyName(site_.vesselName, sizeof site_.vesselName, o ? o->name : std::string());
+    const std::size_t slash = classConfig_.rfind('/');
+    CopyName(site_.moduleFile, sizeof site_.moduleFile,
+             slash == std::string::npos ? classConfig_ : classConfig_.substr(slash + 1));
+}
 
 VESSEL* Driver::Create(VESSELHANDLE h) const {
-    VESSEL* instance = module_.init(h, world_.flightModel);
+    VESSEL* instance = nullptr;
+    {
+        const NotedAfresh noted(*this, Callback::Init, h);
+        instance = module_.init(h, world_.flightModel);
+    }
     if (!instance) return nullptr;
     KvScenario classConfig;
     classConfig.file = classConfig_;
+    const NotedAfresh noted(*this, Callback::SetClassCaps, h);
     module_.setClassCaps(instance, classConfig.Handle());
     return instance;
 }
@@ -43,7 +95,10 @@ void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
     const std::optional<double> time = world_.recorder.Time();
     world_.loading = &block;
     world_.recorder.SetTime(std::nullopt);
-    module_.loadState(instance, block.Handle(), &status);
+    {
+        const NotedAfresh noted(*this, Callback::LoadState, h);
+        module_.loadState(instance, block.Handle(), &status);
+    }
     world_.loading = nullptr;
     world_.recorder.SetTime(time);
     if (o && block.error.empty()) ApplyHostLines(*o, block.seen, status);
@@ -51,17 +106,24 @@ void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
 
 VISUALHANDLE Driver::ShowVisual(VESSEL* instance, VESSELHANDLE h, int count) const {
     VISUALHANDLE vis = world_.CreateVisual(h);
+    const NotedAfresh noted(*this, Callback::VisualCreated, h);
     module_.visualCreated(instance, vis, count);
     return vis;
 }
 
 void Driver::DropVisual(VESSEL* instance, VISUALHANDLE vis, int count) const {
     if (!vis) return;
-    module_.visualDestroyed(instance, vis, count);
+    {
+        const NotedAfresh noted(*this, Callback::VisualDestroyed, instance ? instance->GetHandle() : nullptr);
+        module_.visualDestroyed(instance, vis, count);
+    }
     world_.DestroyVisual(vis);
 }
 
-int Driver::Key(VESSEL* instance, const char* keystate) const { return module_.consumeKey(instance, keystate); }
+int Driver::Key(VESSEL* instance, const char* keystate) const {
+    const Noted noted(*this, Callback::ConsumeKey, instance, world_.simt);
+    return module_.consumeKey(instance, keystate);
+}
 
 int Driver::Press(VESSEL* instance, std::span<const int> down, std::span<const int> fresh) const {
     for (int c : fresh) world_.PressKey(c);
@@ -72,6 +134,7 @@ int Driver::Press(VESSEL* instance, std::span<const int> down, std::span<const i
 
 void Driver::Exit(VESSEL* instance, VISUALHANDLE visual) const {
     DropVisual(instance, visual);
+    const NotedAfresh noted(*this, Callback::Exit, instance ? instance->GetHandle() : nullptr);
     module_.exit(instance);
 }
 

@@ -18,9 +18,14 @@
 //                    kvcVisualDestroyed(vis, 0) before the host drops it
 //   keyboard         kvcConsumeKey with the 256-byte key state
 //   vessel removal   its visual goes first, then kvcExit
+//
+// Before each call the driver notes the callback, the vessel and the clock
+// in the call site record (CallSite.h); the call it interrupted comes back
+// after it.
 #pragma once
 
 #include "host/ModuleCallbacks.h"
+#include "standin/CallSite.h"
 #include "standin/World.h"
 
 #include <initializer_list>
@@ -50,7 +55,9 @@ void ApplyHostLines(KvObject& vessel, unsigned seen, const VESSELSTATUS& status)
 
 class Driver {
 public:
-    /// `classConfig` names the class configuration kvcSetClassCaps receives.
+    /// `classConfig` names the class configuration kvcSetClassCaps receives
+    /// (the hosts name it for the plug-in's file, which the call site names).
+    /// The calls are noted into the call site record current now.
     Driver(World& world, const Callbacks& module, std::string classConfig);
 
     const Callbacks& Module() const { return module_; }
@@ -64,11 +71,20 @@ public:
     void Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const;
     // Save, Step and Animate inline: the host calls them every look, step and
     // frame, and the call goes straight to the module's callback.
-    void Save(VESSEL* instance, KvScenario& out) const { module_.saveState(instance, out.Handle()); }
-    void Step(VESSEL* instance, double simt) const { module_.timestep(instance, simt); }
+    void Save(VESSEL* instance, KvScenario& out) const {
+        const Noted noted(*this, Callback::SaveState, instance, world_.simt);
+        module_.saveState(instance, out.Handle());
+    }
+    void Step(VESSEL* instance, double simt) const {
+        const Noted noted(*this, Callback::Timestep, instance, simt);
+        module_.timestep(instance, simt);
+    }
     /// kvcAnimate when the vessel's animation count is above zero.
     void Animate(VESSEL* instance, VESSELHANDLE h, double simt) const {
-        if (const KvObject* o = world_.Find(h); o && o->animationCount > 0) module_.animate(instance, simt);
+        if (const KvObject* o = world_.Find(h); o && o->animationCount > 0) {
+            const Noted noted(*this, Callback::Animate, instance, simt);
+            module_.animate(instance, simt);
+        }
     }
     /// A new visual of the vessel, then kvcVisualCreated with the count.
     VISUALHANDLE ShowVisual(VESSEL* instance, VESSELHANDLE h, int count = 1) const;
@@ -87,9 +103,34 @@ public:
     void Exit(VESSEL* instance, VISUALHANDLE visual = nullptr) const;
 
 private:
+    // The note of a call the host makes every step or look: the callback and
+    // the clock, and the names only when the vessel is another than the last
+    // call's. After it the interrupted callback (none, in a frame) comes back.
+    class Noted {
+    public:
+        Noted(const Driver& d, Callback c, VESSEL* instance, double simt) : site_(d.site_), was_(site_.callback) {
+            const KvObject* vessel = instance ? instance->GetHandle() : nullptr;
+            if (vessel != site_.vessel) [[unlikely]] d.NoteVessel(vessel);
+            site_.callback = c;
+            site_.simt = simt;
+        }
+        ~Noted() { site_.callback = was_; }
+        Noted(const Noted&) = delete;
+        Noted& operator=(const Noted&) = delete;
+
+    private:
+        CallSite& site_;
+        Callback was_;
+    };
+    class NotedAfresh;
+
+    /// The vessel's and the plug-in's names into the call site.
+    [[gnu::noinline]] void NoteVessel(const KvObject* vessel) const;
+
     World& world_;
     Callbacks module_;
     std::string classConfig_;
+    CallSite& site_;
 };
 
 }  // namespace standin

@@ -49,9 +49,11 @@ struct RunArgs {
     kelvane::RunOptions options;
     double until = 0;
     double step = 0;
+    double timeout = 0;
     std::string traceLimit = "1G";
     CLI::Option* untilGiven = nullptr;  ///< counts whether --until was given at all
     CLI::Option* stepGiven = nullptr;
+    CLI::Option* timeoutGiven = nullptr;
     bool noProgress = false;
 };
 
@@ -88,6 +90,10 @@ void AddRunOptions(CLI::App& sub, RunArgs& args) {
         ->type_name("FILE")
         ->check(NAMED);
     sub.add_option("--sample", o.sampleInterval, "Seconds between telemetry samples (default 1)");
+    args.timeoutGiven = sub.add_option("--timeout", args.timeout,
+                                       "Stop the plug-ins' process after SECONDS of wall clock, above 0 and at most "
+                                       "1e6 (a plug-in that hangs); default: no limit")
+                            ->type_name("SECONDS");
 }
 
 // The options as RunMission takes them; false with the problem.
@@ -95,6 +101,7 @@ bool Options(const RunArgs& args, kelvane::RunOptions& options, std::string& pro
     options = args.options;
     if (args.untilGiven->count() > 0) options.until = args.until;
     if (args.stepGiven->count() > 0) options.step = args.step;
+    if (args.timeoutGiven->count() > 0) options.timeout = args.timeout;
     if (!kelvane::ParseTraceLimit(args.traceLimit, options.traceLimit, problem)) {
         problem = "--trace-limit: " + problem;
         return false;
@@ -127,7 +134,7 @@ kelvane::cli::Action SetupRun(CLI::App& sub) {
         std::string error;
         if (!Options(*args, options, error)) return FailRun("run", error);
         kelvane::cleanup::InstallSignalHandlers();
-        if (!kelvane::RunMission(options, std::cout, error)) {
+        if (!kelvane::RunMissionApart(options, error)) {
             std::cout.flush();
             return FailRun("run", error);
         }
@@ -150,7 +157,9 @@ kelvane::cli::Action SetupCheck(CLI::App& sub) {
     return [args]() {
         kelvane::RunOptions options;
         std::string error;
-        if (!Options(*args, options, error) || !kelvane::CheckMission(options, std::cout, error)) {
+        if (!Options(*args, options, error)) return FailRun("check", error);
+        kelvane::cleanup::InstallSignalHandlers();
+        if (!kelvane::CheckMissionApart(options, error)) {
             std::cout.flush();
             return FailRun("check", error);
         }

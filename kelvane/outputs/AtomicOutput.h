@@ -45,6 +45,8 @@ public:
     const std::string& TempPath() const { return tempPath_; }
     /// Whether anything was written since Open (Restart, Replace, Write).
     bool Written() const { return written_; }
+    /// Another process wrote it (the flight's, into this temporary file).
+    void NoteWritten() { written_ = true; }
 
 private:
     OutputTarget target_;

@@ -1,23 +1,25 @@
 #include "kelvane/outputs/Cleanup.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelvane::cleanup {
 
-enum class Kind { File, Folder, Group };
+enum class Kind { File, Folder, Group, Child };
 
 class Entry {
 public:
     Entry(const std::string& path, Kind kind) : path_(::strdup(path.c_str())), kind_(kind) {}
-    explicit Entry(pid_t group) : kind_(Kind::Group), group_(group) {}
+    Entry(pid_t pid, Kind kind) : kind_(kind), pid_(pid) {}
     char* path_ = nullptr;
     Kind kind_;
-    pid_t group_ = 0;
+    pid_t pid_ = 0;
     std::atomic<bool> live{true};
     Entry* next = nullptr;
 };
@@ -40,11 +42,17 @@ bool installed = false;
 
 bool Live(const Entry* e, Kind kind) { return e->live.load() && e->kind_ == kind; }
 
-// Only async-signal-safe calls: kill, unlink, rmdir, sigaction, raise.
+// Only async-signal-safe calls: kill, waitpid, unlink, rmdir, sigaction, raise.
 extern "C" void OnSignal(int sig) {
     // The children first, so that none writes on into a file about to go.
+    for (Entry* e = head.load(); e; e = e->next) {
+        if (Live(e, Kind::Group)) ::kill(-e->pid_, SIGKILL);
+        if (Live(e, Kind::Child)) ::kill(e->pid_, SIGKILL);
+    }
     for (Entry* e = head.load(); e; e = e->next)
-        if (Live(e, Kind::Group)) ::kill(-e->group_, SIGKILL);
+        if (Live(e, Kind::Child))
+            while (::waitpid(e->pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
     for (Entry* e = head.load(); e; e = e->next)
         if (Live(e, Kind::File) && e->path_) ::unlink(e->path_);
     // Newest first: a folder's own folders go before it.
@@ -61,7 +69,8 @@ extern "C" void OnSignal(int sig) {
 
 Entry* AddFile(const std::string& path) { return Add(new Entry(path, Kind::File)); }
 Entry* AddFolder(const std::string& path) { return Add(new Entry(path, Kind::Folder)); }
-Entry* AddProcessGroup(pid_t group) { return Add(new Entry(group)); }
+Entry* AddProcessGroup(pid_t group) { return Add(new Entry(group, Kind::Group)); }
+Entry* AddChild(pid_t child) { return Add(new Entry(child, Kind::Child)); }
 
 void Release(Entry* entry) {
     if (entry) entry->live.store(false);

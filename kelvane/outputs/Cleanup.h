@@ -17,6 +17,9 @@ Entry* AddFile(const std::string& path);
 Entry* AddFolder(const std::string& path);
 /// A child leading a process group of its own: the whole group is killed.
 Entry* AddProcessGroup(pid_t group);
+/// A child in this process's group: killed, and waited for before the files
+/// go, so that it cannot make one of them again.
+Entry* AddChild(pid_t child);
 /// The entry is no longer the run's to remove (renamed into place, or removed already).
 void Release(Entry* entry);
 

@@ -151,6 +151,17 @@ bool RunOutputs::PublishAll(std::string& error) {
     return true;
 }
 
+std::string RunOutputs::Written() const {
+    std::string written;
+    for (const auto& o : outputs_) written += o->file && o->file->Written() ? '1' : '0';
+    return written;
+}
+
+void RunOutputs::TakeWritten(const std::string& written) {
+    for (std::size_t i = 0; i < outputs_.size() && i < written.size(); ++i)
+        if (outputs_[i]->file && written[i] == '1') outputs_[i]->file->NoteWritten();
+}
+
 void RunOutputs::AbandonAll() {
     for (auto& o : outputs_)
         if (o->file) o->file->Abandon();

@@ -54,6 +54,10 @@ public:
     bool PublishAll(std::string& error);
     /// Drops every temporary file and removes the folders made for them.
     void AbandonAll();
+    /// Which outputs were written, a '0' or '1' each in order: what a
+    /// process that wrote them tells the one that names them (TakeWritten).
+    std::string Written() const;
+    void TakeWritten(const std::string& written);
 
 private:
     struct Output {

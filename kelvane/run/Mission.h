@@ -141,5 +141,10 @@ bool RunMission(const RunOptions& options, std::ostream& timeline, std::string& 
 /// `kelvane check`: everything a run would read and check (files, plug-ins,
 /// outputs), without a step and without writing a file; what it found goes to `report`.
 bool CheckMission(const RunOptions& options, std::ostream& report, std::string& error);
+/// The same two with the plug-ins' code in a child process (kelvane/apart):
+/// the timeline or the report on stdout; a child that crashes, exits, throws
+/// or passes options.timeout is one line in `error`, and no output is left.
+bool RunMissionApart(const RunOptions& options, std::string& error);
+bool CheckMissionApart(const RunOptions& options, std::string& error);
 
 }  // namespace kelvane

@@ -1,5 +1,6 @@
 #include "kelvane/run/Mission.h"
 
+#include "kelvane/apart/Apart.h"
 #include "kelvane/outputs/LineOut.h"
 #include "kelvane/outputs/RunOutputs.h"
 #include "kelvane/sweep/Outcome.h"
@@ -9,6 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace kelvane {
 
@@ -36,6 +42,10 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     }
     if (options.until && !(*options.until >= 0 && std::isfinite(*options.until))) {
         error = "--until: the end time must be 0 s or more, a finite number of seconds";
+        return false;
+    }
+    if (options.timeout && !(*options.timeout > 0 && *options.timeout <= MAX_TIMEOUT_SECONDS)) {
+        error = "--timeout: the time limit must be above 0 s and at most 1e6 s";
         return false;
     }
     if (!(options.sampleInterval > 0) || !std::isfinite(options.sampleInterval)) {
@@ -117,12 +127,17 @@ void WarnBeforeFlight(const Plan& plan, std::ostream* warnings) {
 
 }  // namespace
 
-bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::string& error) {
-    Plan plan;
-    if (!MakePlan(options, plan, error)) return false;
-    RunOutputs outputs;
-    if (!outputs.Check(plan.outputs, plan.inputs, error) || !outputs.Reserve(error)) return false;
+namespace {
 
+// What a run checks and reserves before the flight, in the process that names its outputs.
+bool Prepare(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::string& error) {
+    return MakePlan(options, plan, error) && outputs.Check(plan.outputs, plan.inputs, error) && outputs.Reserve(error);
+}
+
+// The flight: load, fly, write every output into its temporary file; the
+// line the run ends with in `summary`. Nothing takes its name here.
+bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostream& timelineOut, std::string& summary,
+         std::string& error) {
     // The bar, when there is one, steps aside for every line of the timeline and every warning.
     ProgressBar bar(static_cast<double>(plan.steps) * plan.dt, options.progress);
     LineOut timelineLines(timelineOut, &bar), warningLines(options.warnings ? *options.warnings : timelineOut, &bar);
@@ -171,8 +186,16 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
                 std::strerror(timelineLines.WriteError()) + "); no output is written";
         return false;
     }
+    summary = mission.Summary();
+    return true;
+}
+
+// The outputs take their names, all or none; then the summary ends the timeline.
+bool Publish(RunOutputs& outputs, const std::string& summary, std::ostream& timelineOut, std::string& error) {
     if (!outputs.PublishAll(error)) return false;
-    timeline << mission.Summary() << '\n';
+    LineOut timelineLines(timelineOut, nullptr);
+    std::ostream(&timelineLines) << summary << '\n';
+    timelineLines.pubsync();
     if (timelineLines.WriteError() != 0) {
         error = std::string("cannot write the summary to standard output (") +
                 std::strerror(timelineLines.WriteError()) + "); the outputs are written";
@@ -181,11 +204,64 @@ bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::strin
     return true;
 }
 
-bool CheckMission(const RunOptions& options, std::ostream& report, std::string& error) {
+// Where the plug-ins' code may leave a flight's process ended by a plug-in: the line that says so, then the
+// program ends as a run that failed, or by the signal that stopped the child.
+std::string Failed(const apart::Ending& ending, const RunOptions& options, const char* unwritten) {
+    if (const int sig = apart::StoppingSignal(ending)) {
+        ::raise(sig);  // the cleanup handler removes every temporary file and ends the program by it
+        return "stopped by " + apart::SignalName(sig);
+    }
+    if (options.progress) (void)!::write(STDERR_FILENO, "\r\x1b[K", 4);  // the bar the child left
+    if (!ending.problem.empty()) return ending.problem;
+    return apart::WhatHappened(ending) + unwritten;
+}
+
+}  // namespace
+
+bool RunMission(const RunOptions& options, std::ostream& timelineOut, std::string& error) {
     Plan plan;
-    if (!MakePlan(options, plan, error)) return false;
     RunOutputs outputs;
-    if (!outputs.Check(plan.outputs, plan.inputs, error)) return false;
+    std::string summary;
+    return Prepare(options, plan, outputs, error) && Fly(options, plan, outputs, timelineOut, summary, error) &&
+           Publish(outputs, summary, timelineOut, error);
+}
+
+// The plug-ins' code runs in a child, which writes the outputs into the
+// temporary files reserved here; only this process, which loads no plug-in,
+// names them or drops them.
+bool RunMissionApart(const RunOptions& options, std::string& error) {
+    Plan plan;
+    RunOutputs outputs;
+    if (!Prepare(options, plan, outputs, error)) return false;
+    apart::Watch watch;
+    watch.timeout = options.timeout;
+    const apart::Ending ending = apart::FlyApart(
+        [&]() {
+            apart::Completion done;
+            done.ok = Fly(options, plan, outputs, std::cout, done.text, error);
+            if (!done.ok) done.text = error;
+            done.written = outputs.Written();
+            return done;
+        },
+        watch);
+    if (!ending.completed) {
+        error = Failed(ending, options, "; no output written");
+        return false;
+    }
+    if (!ending.completion.ok) {
+        error = ending.completion.text;
+        return false;
+    }
+    outputs.TakeWritten(ending.completion.written);
+    return Publish(outputs, ending.completion.text, std::cout, error);
+}
+
+namespace {
+
+// What check does in the process that loads the plug-ins: the vessels into
+// their modules, and the report of what it found.
+bool Inspect(const RunOptions& options, Plan& plan, const RunOutputs& outputs, std::ostream& report,
+             std::string& error) {
     std::vector<std::string> folders = options.moduleFolders;
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
     Mission mission(folders, nullptr);
@@ -221,11 +297,52 @@ bool CheckMission(const RunOptions& options, std::ostream& report, std::string& 
     }
     mission.Close(error);
     report << "kelvane check: the run can start\n";
-    if (!report.flush()) {
+    return true;
+}
+
+bool Print(std::ostream& out, const std::string& report, std::string& error) {
+    if (!(out << report).flush()) {
         error = "cannot write the report to standard output";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CheckMission(const RunOptions& options, std::ostream& report, std::string& error) {
+    Plan plan;
+    RunOutputs outputs;
+    std::ostringstream text;
+    return MakePlan(options, plan, error) && outputs.Check(plan.outputs, plan.inputs, error) &&
+           Inspect(options, plan, outputs, text, error) && Print(report, text.str(), error);
+}
+
+// The plug-ins load, and their load callbacks run, in a child; the report comes back in its completion record.
+bool CheckMissionApart(const RunOptions& options, std::string& error) {
+    Plan plan;
+    RunOutputs outputs;
+    if (!MakePlan(options, plan, error) || !outputs.Check(plan.outputs, plan.inputs, error)) return false;
+    apart::Watch watch;
+    watch.timeout = options.timeout;
+    const apart::Ending ending = apart::FlyApart(
+        [&]() {
+            apart::Completion done;
+            std::ostringstream report;
+            done.ok = Inspect(options, plan, outputs, report, error);
+            done.text = done.ok ? report.str() : error;
+            return done;
+        },
+        watch);
+    if (!ending.completed) {
+        error = Failed(ending, options, "");
+        return false;
+    }
+    if (!ending.completion.ok) {
+        error = ending.completion.text;
+        return false;
+    }
+    return Print(std::cout, ending.completion.text, error);
 }
 
 }  // namespace kelvane

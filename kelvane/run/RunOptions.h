@@ -27,7 +27,11 @@ struct RunOptions {
     double sampleInterval = 1;             ///< s between telemetry samples
     bool progress = false;                 ///< a progress bar on stderr
     std::ostream* warnings = nullptr;      ///< one line per warning (stderr); null: none shown
+    std::optional<double> timeout;         ///< s of wall clock the flight apart may take; none: no limit
 };
+
+/// The longest --timeout, about eleven days.
+inline constexpr double MAX_TIMEOUT_SECONDS = 1e6;
 
 /// The most steps one run may take: at the launch mission's pace about a
 /// quarter of an hour, and 115 days of simulated time in steps of 0.01 s.

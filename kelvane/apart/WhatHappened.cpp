@@ -1,0 +1,54 @@
+#include "kelvane/apart/Apart.h"
+
+#include "standin/Echo.h"
+#include "standin/NumberText.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace kelvane::apart {
+
+namespace {
+
+std::string At(double simt) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f s", simt);
+    return text;
+}
+
+// "kvcTimestep of vessel F at 12.340 s".
+std::string Call(const standin::CallSite& site) {
+    const std::string vessel(site.vesselName, ::strnlen(site.vesselName, sizeof site.vesselName));
+    return std::string(standin::CallbackName(site.callback)) + (vessel.empty() ? "" : " of vessel " + standin::Echo(vessel)) +
+           " at " + At(site.simt);
+}
+
+}  // namespace
+
+std::string WhatHappened(const Ending& e) {
+    const standin::CallSite& site = e.site;
+    const std::string file(site.moduleFile, ::strnlen(site.moduleFile, sizeof site.moduleFile));
+    // In a callback the plug-in is to blame; between them, the flight as a whole.
+    const bool inPlugin = site.callback != standin::Callback::None;
+    std::string how;
+    if (e.timedOut)
+        how = "did not end within " + standin::FormatDouble(e.timeout) + " s (--timeout) and was stopped";
+    else if (e.stopped)
+        how = "did not answer and was stopped";
+    else if (e.threw)
+        how = "threw an exception" + (e.thrown.empty() ? std::string() : " (what: " + standin::Echo(e.thrown, 300) + ")");
+    else if (WIFSIGNALED(e.waitStatus))
+        how = "crashed (" + SignalName(WTERMSIG(e.waitStatus)) + ")";
+    else if (WIFEXITED(e.waitStatus))
+        how = "exited (status " + std::to_string(WEXITSTATUS(e.waitStatus)) + ")";
+    else
+        how = "ended";
+    if (inPlugin) return "plug-in " + standin::Echo(file) + " " + how + " in " + Call(site);
+    std::string line = "the flight " + how + " outside the plug-ins' callbacks";
+    if (site.vessel) line += " (the last: " + Call(site) + ", plug-in " + standin::Echo(file) + ")";
+    return line;
+}
+
+}  // namespace kelvane::apart
