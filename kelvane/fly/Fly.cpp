@@ -1,5 +1,6 @@
 #include "kelvane/fly/Fly.h"
 
+#include "kelvane/apart/Apart.h"
 #include "kelvane/fly/Recorder.h"
 #include "kelvane/fly/Session.h"
 #include "kelvane/outputs/Cleanup.h"
@@ -7,15 +8,12 @@
 
 #include <curses.h>
 #include <term.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 namespace kelvane::fly {
@@ -50,11 +48,6 @@ void RestoreTerminal(const termios& saved) {
         if (s && s != reinterpret_cast<const char*>(-1)) putp(s);
     }
     std::fflush(stdout);
-}
-
-std::string SignalName(int sig) {
-    const char* abbrev = sigabbrev_np(sig);
-    return abbrev ? std::string("SIG") + abbrev : "signal " + std::to_string(sig);
 }
 
 }  // namespace
@@ -112,35 +105,31 @@ int Fly(const FlyOptions& options) {
     }
     termios saved{};
     tcgetattr(STDIN_FILENO, &saved);
-    std::cout.flush();
     struct sigaction forward {}, before[std::size(FORWARDED)];
     forward.sa_handler = Forward;
     sigemptyset(&forward.sa_mask);
     for (std::size_t i = 0; i < std::size(FORWARDED); ++i) sigaction(FORWARDED[i], &forward, &before[i]);
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::cerr << "kelvane: cannot start the session: " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    if (pid == 0) {
-        // 3 for an error the session reported itself: a sanitizer's exit code
-        // (1) or any other is the process failing, and the terminal is restored here.
-        const int code = FlySession(options, record, outputs) == 0 ? 0 : 3;
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        _exit(code);  // the recording and the outputs are the parent's to name
-    }
-    sessionPid = pid;
-    if (earlySignal) kill(pid, earlySignal);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    apart::Watch watch;
+    watch.keepStdin = true;  // the keys
+    watch.started = [](pid_t pid) {
+        sessionPid = pid;
+        if (earlySignal) kill(pid, earlySignal);
+    };
+    watch.stopped = [] { return signalsSeen > 1; };
+    // Only a session that said it ended (its record) is one that ended: a
+    // plug-in's exit(0) ends the process with status 0 and no record.
+    const apart::Ending ending = apart::FlyApart(
+        [&]() {
+            apart::Completion done;
+            done.ok = FlySession(options, record, outputs) == 0;
+            return done;
+        },
+        watch);
     sessionPid = 0;
-    const bool stopped = signalsSeen > 1;
     for (std::size_t i = 0; i < std::size(FORWARDED); ++i) sigaction(FORWARDED[i], &before[i], nullptr);
 
-    if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)) {
-        if (WEXITSTATUS(status) == 3) return 1;  // the session said why and dropped its outputs
+    if (ending.completed) {
+        if (!ending.completion.ok) return 1;  // the session said why and dropped its outputs
         // Every output takes its name, or none does.
         const bool recording = record.IsOpen();
         if ((recording && !record.Close(error)) || !outputs.PublishAll(error) ||
@@ -154,13 +143,10 @@ int Fly(const FlyOptions& options) {
     }
     RestoreTerminal(saved);
     outputs.AbandonAll();
-    const std::string how = stopped                ? "did not answer and was stopped"
-                            : WIFSIGNALED(status) ? "was ended by " + SignalName(WTERMSIG(status))
-                                                  : "exited with status " + std::to_string(WEXITSTATUS(status));
-    std::cerr << "kelvane: the flight " << how << (stopped ? " (a plug-in that hangs?)" : " (a crash in a plug-in?)")
-              << '\n';
+    const std::string what = ending.problem.empty() ? apart::WhatHappened(ending) : ending.problem;
+    std::cerr << "kelvane: " << standin::EchoMessage(what) << "; no output written\n";
     if (record.IsOpen()) {
-        record.Note("the flight " + how + " here");
+        record.Note("the session ended here: " + standin::EchoMessage(what));
         if (record.Commit(error))
             std::cerr << "kelvane: the recording up to there is in " << options.recordPath << '\n';
         else

@@ -99,7 +99,7 @@ start "cd crash && $kelvane fly $here/brittle.scn --modules $brittle --record cr
 wait_for "Focus     Glass (Brittle, plug-in)"
 keys 7
 finished 1
-expect "(a crash in a plug-in?)"
+expect "plug-in libBrittle.so crashed (SIGSEGV) in kvcConsumeKey of vessel Glas"
 expect "the recording up to there is in crash.events"
 grep -q "^[0-9.]* key 7$" crash/crash.events || fail "the recording lost the key: $(cat crash/crash.events)"
 [ "$(ls crash)" = crash.events ] || fail "the crash left files behind: $(ls crash)"
@@ -119,7 +119,7 @@ keys C-c
 sleep 0.5
 keys C-c
 finished 1
-expect "did not answer and was stopped (a plug-in that hangs?)"
+expect "plug-in libBrittle.so did not answer and was stopped in kvc"
 [ "$(ls hang)" = hang.events ] || fail "the stopped session left files behind: $(ls hang)"
 stop
 echo "pass  a plug-in that hangs: Ctrl-C twice gives the terminal back, keeps the recording and no other file"
