@@ -62,6 +62,9 @@ int StoppingSignal(const Ending& e);
 /// libX.so crashed (SIGSEGV) in kvcInit of vessel F at 0.000 s".
 std::string WhatHappened(const Ending& e);
 
+/// "kvcTimestep of vessel F at 12.340 s"; empty when no callback runs.
+std::string CallText(const standin::CallSite& site);
+
 /// "SIGSEGV" for SIGSEGV.
 std::string SignalName(int sig);
 

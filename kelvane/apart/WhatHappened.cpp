@@ -18,7 +18,6 @@ std::string At(double simt) {
     return text;
 }
 
-// "kvcTimestep of vessel F at 12.340 s".
 std::string Call(const standin::CallSite& site) {
     const std::string vessel(site.vesselName, ::strnlen(site.vesselName, sizeof site.vesselName));
     return std::string(standin::CallbackName(site.callback)) + (vessel.empty() ? "" : " of vessel " + standin::Echo(vessel)) +
@@ -26,6 +25,10 @@ std::string Call(const standin::CallSite& site) {
 }
 
 }  // namespace
+
+std::string CallText(const standin::CallSite& site) {
+    return site.callback == standin::Callback::None ? std::string() : Call(site);
+}
 
 std::string WhatHappened(const Ending& e) {
     const standin::CallSite& site = e.site;

@@ -1,5 +1,6 @@
 #include "kelvane/validate/ForkedCheck.h"
 
+#include "kelvane/apart/Apart.h"
 #include "kelvane/outputs/Cleanup.h"
 #include "standin/World.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct Shared {
     std::uint64_t seed;   // where the child is
     char where[160];
+    standin::CallSite site;  // and the callback it is in
     int kind;             // Outcome::Kind, -1 until the check returned
     int hasFailSeed;
     std::uint64_t failSeed;
@@ -95,6 +97,7 @@ std::string SignalName(int sig) {
         dup2(fileno(errors), STDOUT_FILENO);
     }
     childShared = shared;
+    standin::NoteCallsIn(&shared->site);
     const Outcome o = body();
     // A leak checker reports at exit, when the check is long past its last call.
     std::snprintf(shared->where, sizeof shared->where, "its exit, after the check returned");
@@ -182,7 +185,8 @@ ForkedResult RunForked(const std::function<Outcome()>& body, double timeout, std
     result.childErrors = ReadAll(errors);
     if (errors) std::fclose(errors);
     const std::string sanitizer = SanitizerLine(result.childErrors);
-    const std::string where = std::string(shared->where);
+    const std::string call = apart::CallText(shared->site);
+    const std::string where = std::string(shared->where) + (call.empty() ? "" : " (the plug-in was in " + call + ")");
     // Past the check's return (a leak report) no one iteration is to blame: the run's seed replays it.
     const std::uint64_t at = shared->kind >= 0 ? seed : shared->seed;
     const std::string says = sanitizer.empty() ? "" : "; the sanitizer says: " + sanitizer;
