@@ -3,6 +3,7 @@
 // n-th call of that callback (the first without #n). Unset, it passes every
 // check of kelvane validate. The faults:
 //   exit    std::exit(7): the atexit handlers run
+//   exit0   std::exit(0): the same, with the status of success
 //   _exit   _exit(7): nothing more runs
 //   segv    a write through a null pointer
 //   throw   an exception out of the callback
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum class Fault { None, Exit, QuickExit, Segv, Throw, Abort, Spin, Sleep };
+enum class Fault { None, Exit, ExitZero, QuickExit, Segv, Throw, Abort, Spin, Sleep };
 
 struct FaultName {
     const char* name;
@@ -29,7 +30,7 @@ struct FaultName {
 };
 
 constexpr FaultName FAULTS[] = {
-    {"exit", Fault::Exit},   {"_exit", Fault::QuickExit}, {"segv", Fault::Segv},   {"throw", Fault::Throw},
+    {"exit", Fault::Exit},   {"exit0", Fault::ExitZero}, {"_exit", Fault::QuickExit}, {"segv", Fault::Segv},   {"throw", Fault::Throw},
     {"abort", Fault::Abort}, {"spin", Fault::Spin},       {"sleep", Fault::Sleep},
 };
 
@@ -63,6 +64,7 @@ void MaybeFail(const char* callback, long& calls) {
     if (c.fault == Fault::None || c.callback != callback || ++calls != c.call) return;
     switch (c.fault) {
         case Fault::Exit: std::exit(7);
+        case Fault::ExitZero: std::exit(0);
         case Fault::QuickExit: _exit(7);
         case Fault::Segv: {
             volatile int* nowhere = nullptr;

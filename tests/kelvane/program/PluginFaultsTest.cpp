@@ -1,4 +1,4 @@
-// A plug-in that fails in a callback, each way one can (exit, _exit, a null
+// A plug-in that fails in a callback, each way one can (exit, exit(0), _exit, a null
 // write, a throw, abort, a hang), under kelvane run, check and validate: the
 // exit status is not 0, one line names the plug-in file, the callback and
 // the vessel (and for run and check the simulation time), and the folder is
@@ -27,6 +27,7 @@ constexpr const char* NULL_WRITE = "crashed (SIGSEGV)";
 
 constexpr Fault FAULTS[] = {
     {"exit", "exited (status 7)"},
+    {"exit0", "exited (status 0)"},
     {"_exit", "exited (status 7)"},
     {"segv", NULL_WRITE},
     {"throw", "threw an exception (what: a fault asked for in "},  // then the callback's name and ")"
