@@ -27,7 +27,9 @@ output that is the same file as an input or as another output. Missing
 folders are made. Outputs appear at the end of a run that ended well, all of
 them, whole; a run that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP,
 SIGPIPE: exit status 128 + signal) leaves none of them, no temporary file and
-no folder it made. --save writes the scenario as it stands at the end (it loads again and
+no folder it made. The plug-ins fly in a child process: one that crashes,
+exits, throws or passes --timeout leaves nothing either, and one line names
+the plug-in, the callback, the vessel and the simulation time. --save writes the scenario as it stands at the end (it loads again and
 the mission goes on, its clock from 0); --trace writes every host call a
 module made as JSON Lines {"t", "vessel", "op", "args", "ret"}; --telemetry
 writes time, altitude, speed, mass, thrust, propellant and configuration of
@@ -148,7 +150,9 @@ plug-ins of its classes (found and loaded, each vessel's block loaded into
 its module), the step count, and every output (a regular file or a new one,
 its folder there or possible to make and writable, the plot's kind, no
 output the same file as an input or another output). It says what it found
-on stdout; exit status 0 when the run can start, 1 with the first problem.)";
+on stdout; exit status 0 when the run can start, 1 with the first problem.
+The plug-ins load in a child process: one that crashes, exits, throws or
+passes --timeout is one line naming the plug-in, the callback and the vessel.)";
 
 kelvane::cli::Action SetupCheck(CLI::App& sub) {
     auto args = std::make_shared<RunArgs>();

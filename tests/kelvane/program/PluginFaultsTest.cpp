@@ -7,6 +7,9 @@
 // tests/kelvane/fly/fly_faults.sh.)
 #include "Program.h"
 
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -128,5 +131,39 @@ INSTANTIATE_TEST_SUITE_P(EveryFaultInEveryCallback, PluginFaults,
                          ::testing::Combine(::testing::ValuesIn(FAULTS), ::testing::ValuesIn(CALLBACKS),
                                             ::testing::Values("run", "check", "validate")),
                          Name);
+
+}  // namespace
+
+namespace {
+
+// A plug-in that hangs, and no --timeout: Ctrl-C stops the program, and with it the child it waits for.
+using HangingPlugIn = ProgramDir;
+
+TEST_F(HangingPlugIn, CtrlCStopsTheFlightAndLeavesNothing) {
+    Write("s.scn", "STEP 0.5\nVESSEL F Wayward\nEND\n");
+    Write("keep.scn", "the save of an earlier run\n");
+    fs::create_directory(dir / "mods");
+    fs::copy_file(WAYWARD_PLUGIN, dir / "mods/libWayward.so");
+    const Snapshot before = Take(dir);
+    ::setenv("WAYWARD_FAULT", "sleep@kvcTimestep", 1);
+    std::string children;
+    const Finished f = RunKelvane({"run", "s.scn", "--modules", "mods", "--until", "1", "--save", "keep.scn", "--trace",
+                                   "nd/t.jsonl"},
+                                  dir, [&](pid_t pid) {
+                                      // Until the flight's process has flown into its step.
+                                      const std::string path = "/proc/" + std::to_string(pid) + "/task/" +
+                                                               std::to_string(pid) + "/children";
+                                      for (int i = 0; i < 400 && !fs::exists(dir / "nd"); ++i) ::usleep(5000);
+                                      ::usleep(200000);
+                                      std::ifstream(path) >> children;
+                                      ::kill(pid, SIGINT);
+                                  });
+    ::unsetenv("WAYWARD_FAULT");
+    EXPECT_TRUE(f.signalled);
+    EXPECT_EQ(f.status, 128 + SIGINT);
+    EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
+    ASSERT_FALSE(children.empty()) << "no flight's process was seen";
+    EXPECT_FALSE(fs::exists("/proc/" + children)) << "the flight's process " << children << " runs on";
+}
 
 }  // namespace
