@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace standin {
 
@@ -28,19 +29,24 @@ void ApplyHostLines(KvObject& o, unsigned seen, const VESSELSTATUS& status) {
 
 namespace {
 
-void CopyName(char* to, std::size_t size, const std::string& from) {
+void CopyName(char* to, std::size_t size, std::string_view from) {
     const std::size_t n = std::min(size - 1, from.size());
     std::memcpy(to, from.data(), n);
     to[n] = '\0';
+}
+
+std::string_view FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 }  // namespace
 
 // The note of a call the host makes seldom (a vessel made, loaded, shown,
 // removed): the names always, since a new vessel may have a removed one's
-// address, and the whole record as it was after it, as such a call may come
-// inside another module's (a vessel created in a step). An exception on its
-// way out leaves the note for whoever reports it.
+// address. After it, a call it came inside (a vessel created in a step) comes
+// back whole; else the names stay, the vessel's last call's. An exception on
+// its way out leaves the note for whoever reports it.
 class Driver::NotedAfresh {
 public:
     NotedAfresh(const Driver& d, Callback c, const KvObject* vessel)
@@ -50,7 +56,9 @@ public:
         site_.simt = d.world_.simt;
     }
     ~NotedAfresh() {
-        if (std::uncaught_exceptions() == exceptions_) site_ = was_;
+        if (std::uncaught_exceptions() != exceptions_) return;
+        if (was_.callback != Callback::None) site_ = was_;
+        else site_.callback = Callback::None;
     }
     NotedAfresh(const NotedAfresh&) = delete;
     NotedAfresh& operator=(const NotedAfresh&) = delete;
@@ -66,12 +74,12 @@ Driver::Driver(World& world, const Callbacks& module, std::string classConfig)
 
 void Driver::NoteVessel(const KvObject* vessel) const {
     site_.vessel = vessel;
-    site_.module = this;
+    // A handle the world does not know (a module's instance that lies) names no vessel.
     const KvObject* o = vessel ? world_.Find(const_cast<KvObject*>(vessel)) : nullptr;
-    CopyName(site_.vesselName, sizeof site_.vesselName, o ? o->name : std::string());
-    const std::size_t slash = classConfig_.rfind('/');
-    CopyName(site_.moduleFile, sizeof site_.moduleFile,
-             slash == std::string::npos ? classConfig_ : classConfig_.substr(slash + 1));
+    CopyName(site_.vesselName, sizeof site_.vesselName, o ? std::string_view(o->name) : std::string_view());
+    if (site_.module == this) return;
+    site_.module = this;
+    CopyName(site_.moduleFile, sizeof site_.moduleFile, FileName(classConfig_));
 }
 
 VESSEL* Driver::Create(VESSELHANDLE h) const {

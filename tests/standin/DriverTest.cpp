@@ -6,6 +6,7 @@
 #include "host/KeyCodes.h"
 #include "standin/Driver.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@ struct Probe {
     std::string classConfig;
     std::vector<std::string> lines;  ///< handed on to ParseScenarioLine
     std::string keys;                ///< the codes down at the last kvcConsumeKey, as "0x.." words
+    std::function<void(VESSELHANDLE)> onInit;  ///< runs inside kvcInit
 } probe;
 VESSEL* const INSTANCE = reinterpret_cast<VESSEL*>(&probe);  // the probe's one instance; never dereferenced
 
 VESSEL* Init(VESSELHANDLE h, int fm) {
     probe.log.push_back("init " + std::string(h->name) + " " + std::to_string(fm));
+    if (probe.onInit) probe.onInit(h);
     return INSTANCE;
 }
 void Exit(VESSEL*) { probe.log.push_back("exit"); }
@@ -136,6 +139,31 @@ TEST_F(Driver, VisualsFramesKeysAndRemovalInTheirOrder) {
     EXPECT_EQ(world.FindVisual(vis), nullptr);
     EXPECT_EQ(probe.log, (std::vector<std::string>{"visual 1 created 1", "animate 2.5", "step 3.5", "key", "key",
                                                    "save", "visual 1 destroyed 0", "exit"}));
+}
+
+// Where the host is, for a process that outlives a crash to read: the
+// callback running and its vessel, noted before the call; a creation inside
+// another's call (a vessel made in a step) gives the outer call back after it.
+TEST_F(Driver, TheCallSiteNamesTheCallRunningAndGivesTheInterruptedOneBack) {
+    const standin::CallSite& site = standin::CurrentCallSite();
+    VESSELHANDLE kite = world.AddVessel("Kite", "Probe"), wren = world.AddVessel("Wren", "Probe");
+    world.simt = 4.5;
+    std::vector<std::string> seen;
+    auto look = [&] {
+        seen.push_back(std::string(standin::CallbackName(site.callback)) + " " + site.vesselName + " " +
+                       site.moduleFile + " " + standin::FormatDouble(site.simt));
+    };
+    probe.onInit = [&](VESSELHANDLE h) {
+        look();
+        if (h == kite) {
+            probed.Create(wren);
+            look();
+        }
+    };
+    probed.Create(kite);
+    look();
+    EXPECT_EQ(seen, (std::vector<std::string>{"kvcInit Kite probe.cfg 4.5", "kvcInit Wren probe.cfg 4.5",
+                                              "kvcInit Kite probe.cfg 4.5", " Kite probe.cfg 4.5"}));
 }
 
 }  // namespace
