@@ -31,7 +31,7 @@ namespace {
 
 void CopyName(char* to, std::size_t size, std::string_view from) {
     const std::size_t n = std::min(size - 1, from.size());
-    std::memcpy(to, from.data(), n);
+    if (n > 0) std::memcpy(to, from.data(), n);
     to[n] = '\0';
 }
 

@@ -125,7 +125,10 @@ Ending FlyApart(const std::function<Completion()>& flight, const Watch& watch) {
     pid_t pid = -1;
     cleanup::Entry* stopOnSignal = nullptr;
     {
-        // A signal that stops the program meets a child on the list, or none.
+        // The child stays in this process's group, so that Ctrl-C at the
+        // terminal and a sweep's kill of a run's group reach it as they reach
+        // this process; a time-out kills it by its id. A signal that stops the
+        // program meets a child on the list, or none.
         cleanup::HoldSignals hold;
         pid = ::fork();
         if (pid == 0) {

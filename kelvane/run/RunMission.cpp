@@ -125,10 +125,6 @@ void WarnBeforeFlight(const Plan& plan, std::ostream* warnings) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // What a run checks and reserves before the flight, in the process that names its outputs.
 bool Prepare(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::string& error) {
     return MakePlan(options, plan, error) && outputs.Check(plan.outputs, plan.inputs, error) && outputs.Reserve(error);
@@ -204,8 +200,8 @@ bool Publish(RunOutputs& outputs, const std::string& summary, std::ostream& time
     return true;
 }
 
-// Where the plug-ins' code may leave a flight's process ended by a plug-in: the line that says so, then the
-// program ends as a run that failed, or by the signal that stopped the child.
+// The line for a flight's process that ended without its record; a signal
+// that stops a run (Ctrl-C, SIGPIPE) ends this program by that signal too.
 std::string Failed(const apart::Ending& ending, const RunOptions& options, const char* unwritten) {
     if (const int sig = apart::StoppingSignal(ending)) {
         ::raise(sig);  // the cleanup handler removes every temporary file and ends the program by it

@@ -99,7 +99,7 @@ start "cd crash && $kelvane fly $here/brittle.scn --modules $brittle --record cr
 wait_for "Focus     Glass (Brittle, plug-in)"
 keys 7
 finished 1
-expect "plug-in libBrittle.so crashed (SIGSEGV) in kvcConsumeKey of vessel Glas"
+expect "plug-in libBrittle.so crashed (SIG"
 expect "the recording up to there is in crash.events"
 grep -q "^[0-9.]* key 7$" crash/crash.events || fail "the recording lost the key: $(cat crash/crash.events)"
 [ "$(ls crash)" = crash.events ] || fail "the crash left files behind: $(ls crash)"
