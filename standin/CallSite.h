@@ -4,13 +4,18 @@
 // outlives this one (the host's parent, in memory both share) can say where
 // a module crashed, exited or hung. The call that follows each note is opaque
 // to the compiler, so the note is in memory before the module runs.
+//
+// A call notes pointers only, a few stores: the names they stand for are
+// written once, when a driver is made and when it creates a vessel, into
+// tables kept beside the note (a copy of a name at every call cost a fleet
+// of a hundred vessels 4 to 7 % of its step).
 #pragma once
 
 #include "host/ModuleCallbacks.h"
 
 #include <cstddef>
-
-struct KvObject;
+#include <string>
+#include <string_view>
 
 namespace standin {
 
@@ -33,14 +38,30 @@ enum class Callback : int {
 const char* CallbackName(Callback c);
 
 struct CallSite {
-    static constexpr std::size_t NAME_SIZE = 128;   ///< a vessel's name beyond it is cut
-    static constexpr std::size_t FILE_SIZE = 256;   ///< a file name (no folder) fits
-    Callback callback = Callback::None;
-    double simt = 0;                  ///< the world's clock at the call (s)
-    const KvObject* vessel = nullptr;  ///< whose name `vesselName` holds
-    const void* module = nullptr;      ///< the driver whose file `moduleFile` names
-    char vesselName[NAME_SIZE] = {};
-    char moduleFile[FILE_SIZE] = {};   ///< the plug-in's file name, without its folder
+    struct Call {
+        Callback callback = Callback::None;
+        double simt = 0;              ///< the world's clock at the call (s)
+        const void* vessel = nullptr;  ///< its handle, or the module's instance of it
+        const void* module = nullptr;  ///< the driver
+    };
+    /// What a pointer of a call stands for; the newest entry for a pointer holds.
+    struct Name {
+        const void* who = nullptr;
+        char text[64] = {};  ///< a longer name is cut
+    };
+    static constexpr std::size_t VESSEL_NAMES = 1024;  ///< two a vessel; the oldest go first
+    static constexpr std::size_t MODULE_FILES = 64;
+
+    Call now;
+    Name vessels[VESSEL_NAMES];
+    Name modules[MODULE_FILES];  ///< the plug-ins' file names, without their folders
+    std::size_t vesselCount = 0, moduleCount = 0;
+
+    void NameVessel(const void* who, std::string_view name);
+    void NameModule(const void* who, std::string_view file);
+    /// The names of `now`; empty when none was written (or it went for newer ones).
+    std::string VesselName() const;
+    std::string ModuleFile() const;
 };
 
 /// The record the drivers note into (the process's own until it is changed).

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -29,12 +28,6 @@ void ApplyHostLines(KvObject& o, unsigned seen, const VESSELSTATUS& status) {
 
 namespace {
 
-void CopyName(char* to, std::size_t size, std::string_view from) {
-    const std::size_t n = std::min(size - 1, from.size());
-    if (n > 0) std::memcpy(to, from.data(), n);
-    to[n] = '\0';
-}
-
 std::string_view FileName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
@@ -43,55 +36,52 @@ std::string_view FileName(const std::string& path) {
 }  // namespace
 
 // The note of a call the host makes seldom (a vessel made, loaded, shown,
-// removed): the names always, since a new vessel may have a removed one's
-// address. After it, a call it came inside (a vessel created in a step) comes
-// back whole; else the names stay, the vessel's last call's. An exception on
-// its way out leaves the note for whoever reports it.
+// removed). After it, a call it came inside (a vessel created in a step)
+// comes back; else the vessel stays, as its last call's. An exception on its
+// way out leaves the note for whoever reports it.
 class Driver::NotedAfresh {
 public:
-    NotedAfresh(const Driver& d, Callback c, const KvObject* vessel)
-        : site_(d.site_), was_(site_), exceptions_(std::uncaught_exceptions()) {
-        d.NoteVessel(vessel);
-        site_.callback = c;
-        site_.simt = d.world_.simt;
+    NotedAfresh(const Driver& d, Callback c, const void* vessel)
+        : now_(d.site_.now), was_(now_), exceptions_(std::uncaught_exceptions()) {
+        now_.callback = c;
+        now_.simt = d.world_.simt;
+        now_.vessel = vessel;
+        now_.module = &d;
     }
     ~NotedAfresh() {
         if (std::uncaught_exceptions() != exceptions_) return;
-        if (was_.callback != Callback::None) site_ = was_;
-        else site_.callback = Callback::None;
+        if (was_.callback != Callback::None) now_ = was_;
+        else now_.callback = Callback::None;
     }
     NotedAfresh(const NotedAfresh&) = delete;
     NotedAfresh& operator=(const NotedAfresh&) = delete;
 
 private:
-    CallSite& site_;
-    CallSite was_;
+    CallSite::Call& now_;
+    CallSite::Call was_;
     int exceptions_;
 };
 
 Driver::Driver(World& world, const Callbacks& module, std::string classConfig)
-    : world_(world), module_(module), classConfig_(std::move(classConfig)), site_(CurrentCallSite()) {}
-
-void Driver::NoteVessel(const KvObject* vessel) const {
-    site_.vessel = vessel;
-    // A handle the world does not know (a module's instance that lies) names no vessel.
-    const KvObject* o = vessel ? world_.Find(const_cast<KvObject*>(vessel)) : nullptr;
-    CopyName(site_.vesselName, sizeof site_.vesselName, o ? std::string_view(o->name) : std::string_view());
-    if (site_.module == this) return;
-    site_.module = this;
-    CopyName(site_.moduleFile, sizeof site_.moduleFile, FileName(classConfig_));
+    : world_(world), module_(module), classConfig_(std::move(classConfig)), site_(CurrentCallSite()) {
+    site_.NameModule(this, FileName(classConfig_));
 }
 
 VESSEL* Driver::Create(VESSELHANDLE h) const {
+    // The vessel's name, for its handle and for the instance that stands for it in the calls after.
+    const KvObject* o = world_.Find(h);
+    const std::string_view name = o ? std::string_view(o->name) : std::string_view();
+    site_.NameVessel(h, name);
     VESSEL* instance = nullptr;
     {
         const NotedAfresh noted(*this, Callback::Init, h);
         instance = module_.init(h, world_.flightModel);
     }
     if (!instance) return nullptr;
+    site_.NameVessel(instance, name);
     KvScenario classConfig;
     classConfig.file = classConfig_;
-    const NotedAfresh noted(*this, Callback::SetClassCaps, h);
+    const NotedAfresh noted(*this, Callback::SetClassCaps, instance);
     module_.setClassCaps(instance, classConfig.Handle());
     return instance;
 }
@@ -104,7 +94,7 @@ void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
     world_.loading = &block;
     world_.recorder.SetTime(std::nullopt);
     {
-        const NotedAfresh noted(*this, Callback::LoadState, h);
+        const NotedAfresh noted(*this, Callback::LoadState, instance);
         module_.loadState(instance, block.Handle(), &status);
     }
     world_.loading = nullptr;
@@ -114,7 +104,7 @@ void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
 
 VISUALHANDLE Driver::ShowVisual(VESSEL* instance, VESSELHANDLE h, int count) const {
     VISUALHANDLE vis = world_.CreateVisual(h);
-    const NotedAfresh noted(*this, Callback::VisualCreated, h);
+    const NotedAfresh noted(*this, Callback::VisualCreated, instance);
     module_.visualCreated(instance, vis, count);
     return vis;
 }
@@ -122,7 +112,7 @@ VISUALHANDLE Driver::ShowVisual(VESSEL* instance, VESSELHANDLE h, int count) con
 void Driver::DropVisual(VESSEL* instance, VISUALHANDLE vis, int count) const {
     if (!vis) return;
     {
-        const NotedAfresh noted(*this, Callback::VisualDestroyed, instance ? instance->GetHandle() : nullptr);
+        const NotedAfresh noted(*this, Callback::VisualDestroyed, instance);
         module_.visualDestroyed(instance, vis, count);
     }
     world_.DestroyVisual(vis);
@@ -142,7 +132,7 @@ int Driver::Press(VESSEL* instance, std::span<const int> down, std::span<const i
 
 void Driver::Exit(VESSEL* instance, VISUALHANDLE visual) const {
     DropVisual(instance, visual);
-    const NotedAfresh noted(*this, Callback::Exit, instance ? instance->GetHandle() : nullptr);
+    const NotedAfresh noted(*this, Callback::Exit, instance);
     module_.exit(instance);
 }
 

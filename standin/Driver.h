@@ -103,29 +103,25 @@ public:
     void Exit(VESSEL* instance, VISUALHANDLE visual = nullptr) const;
 
 private:
-    // The note of a call the host makes every step or look: the callback and
-    // the clock, and the names only when the vessel is another than the last
-    // call's. After it the interrupted callback (none, in a frame) comes back.
+    // The note of a call the host makes every step, look or key: a few
+    // stores; after it the interrupted callback (none, in a frame) comes back.
     class Noted {
     public:
-        Noted(const Driver& d, Callback c, VESSEL* instance, double simt) : site_(d.site_), was_(site_.callback) {
-            const KvObject* vessel = instance ? instance->GetHandle() : nullptr;
-            if (vessel != site_.vessel) [[unlikely]] d.NoteVessel(vessel);
-            site_.callback = c;
-            site_.simt = simt;
+        Noted(const Driver& d, Callback c, const void* vessel, double simt) : now_(d.site_.now), was_(now_.callback) {
+            now_.callback = c;
+            now_.simt = simt;
+            now_.vessel = vessel;
+            now_.module = &d;
         }
-        ~Noted() { site_.callback = was_; }
+        ~Noted() { now_.callback = was_; }
         Noted(const Noted&) = delete;
         Noted& operator=(const Noted&) = delete;
 
     private:
-        CallSite& site_;
+        CallSite::Call& now_;
         Callback was_;
     };
     class NotedAfresh;
-
-    /// The vessel's and the plug-in's names into the call site.
-    [[gnu::noinline]] void NoteVessel(const KvObject* vessel) const;
 
     World& world_;
     Callbacks module_;

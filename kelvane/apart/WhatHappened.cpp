@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace kelvane::apart {
 
@@ -19,22 +18,22 @@ std::string At(double simt) {
 }
 
 std::string Call(const standin::CallSite& site) {
-    const std::string vessel(site.vesselName, ::strnlen(site.vesselName, sizeof site.vesselName));
-    return std::string(standin::CallbackName(site.callback)) + (vessel.empty() ? "" : " of vessel " + standin::Echo(vessel)) +
-           " at " + At(site.simt);
+    const std::string vessel = site.VesselName();
+    return std::string(standin::CallbackName(site.now.callback)) +
+           (vessel.empty() ? "" : " of vessel " + standin::Echo(vessel)) + " at " + At(site.now.simt);
 }
 
 }  // namespace
 
 std::string CallText(const standin::CallSite& site) {
-    return site.callback == standin::Callback::None ? std::string() : Call(site);
+    return site.now.callback == standin::Callback::None ? std::string() : Call(site);
 }
 
 std::string WhatHappened(const Ending& e) {
     const standin::CallSite& site = e.site;
-    const std::string file(site.moduleFile, ::strnlen(site.moduleFile, sizeof site.moduleFile));
+    const std::string file = site.ModuleFile();
     // In a callback the plug-in is to blame; between them, the flight as a whole.
-    const bool inPlugin = site.callback != standin::Callback::None;
+    const bool inPlugin = site.now.callback != standin::Callback::None;
     std::string how;
     if (e.timedOut)
         how = "did not end within " + standin::FormatDouble(e.timeout) + " s (--timeout) and was stopped";
@@ -50,7 +49,7 @@ std::string WhatHappened(const Ending& e) {
         how = "ended";
     if (inPlugin) return "plug-in " + standin::Echo(file) + " " + how + " in " + Call(site);
     std::string line = "the flight " + how + " outside the plug-ins' callbacks";
-    if (site.vessel) line += " (the last: " + Call(site) + ", plug-in " + standin::Echo(file) + ")";
+    if (site.now.module) line += " (the last: " + Call(site) + ", plug-in " + standin::Echo(file) + ")";
     return line;
 }
 

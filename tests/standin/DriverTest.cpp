@@ -150,8 +150,8 @@ TEST_F(Driver, TheCallSiteNamesTheCallRunningAndGivesTheInterruptedOneBack) {
     world.simt = 4.5;
     std::vector<std::string> seen;
     auto look = [&] {
-        seen.push_back(std::string(standin::CallbackName(site.callback)) + " " + site.vesselName + " " +
-                       site.moduleFile + " " + standin::FormatDouble(site.simt));
+        seen.push_back(std::string(standin::CallbackName(site.now.callback)) + " " + site.VesselName() + " " +
+                       site.ModuleFile() + " " + standin::FormatDouble(site.now.simt));
     };
     probe.onInit = [&](VESSELHANDLE h) {
         look();
