@@ -1,7 +1,7 @@
 // Heap bytes in use, counted by a library preloaded into a program
 // (LD_PRELOAD): every allocation and release of the C library's heap passes
 // through here. At exit the peak of bytes in use and the number of
-// allocations go to the file HEAP_COUNT_OUT names, "peak allocations".
+// allocations are added to the file HEAP_COUNT_OUT names, "peak allocations".
 // Unlike the resident size, the count does not move with what the kernel
 // happens to keep mapped.
 #include <malloc.h>
@@ -37,7 +37,8 @@ void Gave(void* p) {
 __attribute__((destructor)) void Report() {
     const char* path = std::getenv("HEAP_COUNT_OUT");
     if (!path) return;
-    if (std::FILE* f = std::fopen(path, "w")) {
+    // One line a process: a forked child (kelvane run's flight) reports its own.
+    if (std::FILE* f = std::fopen(path, "a")) {
         std::fprintf(f, "%lld %lld\n", peak.load(), allocations.load());
         std::fclose(f);
     }

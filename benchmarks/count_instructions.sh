@@ -138,14 +138,23 @@ done
 
 # ---------------------------------------------------------------- missions
 # run_profile NAME KELVANE ARGS...: a whole kelvane run under callgrind, its
-# profile in $WORK/NAME.out, its output in $WORK/NAME.log, its self cost by
-# object file in $WORK/NAME.objects.
+# output in $WORK/NAME.log, its instructions in $WORK/NAME.total and its self
+# cost by object file in $WORK/NAME.objects. The flight runs in a child
+# process (a profile of its own, the larger one, kept in $WORK/NAME.out); a
+# build whose run flies in one process has one profile.
 run_profile() {
-    local name=$1 kelvane=$2
+    local name=$1 kelvane=$2 profile
     shift 2
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/$name.out" "$kelvane" run "$@" >"$WORK/$name.log" 2>&1 ||
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/$name.%p.out" "$kelvane" run "$@" >"$WORK/$name.log" 2>&1 ||
         { cat "$WORK/$name.log" >&2; exit 1; }
-    awk -f benchmarks/callgrind_objects.awk "$WORK/$name.out" >"$WORK/$name.objects"
+    : >"$WORK/$name.objects"
+    for profile in "$WORK/$name".*.out; do
+        awk -f benchmarks/callgrind_objects.awk "$profile" >>"$WORK/$name.objects"
+        echo "$(awk '/^totals:/ { print $2 }' "$profile") $profile"
+    done | sort -n >"$WORK/$name.profiles"
+    awk '{ t += $1 } END { print t }' "$WORK/$name.profiles" >"$WORK/$name.total"
+    mv "$(tail -n 1 "$WORK/$name.profiles" | cut -d' ' -f2)" "$WORK/$name.out"
+    rm -f "$WORK/$name".*.out
 }
 
 # mission NAME KELVANE UNTIL SCENARIO [kelvane run options...]: instructions
@@ -160,7 +169,7 @@ mission() {
     run_profile start "$kelvane" "$scn" --until 0 "$@"
     # of RUN TEXT: the number before TEXT in the run's last line (0 where it has none).
     of() { sed -n "s/.* \([0-9][0-9]*\) $2.*/\1/p" "$WORK/$1.log" | awk '{ n = $1 } END { print n + 0 }'; }
-    total() { awk '/^totals:/ { print $2 }' "$WORK/$1.out"; }
+    total() { cat "$WORK/$1.total"; }
     local total steps traced module_calls snapshots
     total=$(( $(total flight) - $(total start) ))
     steps=$(( $(of flight 'steps of') - $(of start 'steps of') ))
@@ -287,10 +296,12 @@ fi
 
 # ---------------------------------------------------------------- memory
 # Peak heap bytes in use of a command, counted by the preloaded heap counter.
+# Each process of it adds its line; the largest is the flight's.
 heap() {
+    : >"$WORK/heap"
     HEAP_COUNT_OUT="$WORK/heap" LD_PRELOAD="$HEAP" "$@" >/dev/null 2>&1 ||
         { echo "count_instructions: $* failed" >&2; exit 1; }
-    awk '{ print $1 }' "$WORK/heap"
+    awk '$1 > m { m = $1 } END { print m + 0 }' "$WORK/heap"
 }
 verdict() {
     awk -v a="$1" -v b="$2" 'BEGIN { d = 100 * (b - a) / a
