@@ -5,10 +5,10 @@
 // a module crashed, exited or hung. The call that follows each note is opaque
 // to the compiler, so the note is in memory before the module runs.
 //
-// A call notes pointers only, a few stores: the names they stand for are
-// written once, when a driver is made and when it creates a vessel, into
-// tables kept beside the note (a copy of a name at every call cost a fleet
-// of a hundred vessels 4 to 7 % of its step).
+// A call notes pointers only, a few stores, as a copy of a name at every
+// call that changes the vessel cost a fleet's steps; the names they stand for
+// are written once, when a driver is made and when it creates a vessel, into
+// tables kept beside the note.
 #pragma once
 
 #include "host/ModuleCallbacks.h"
