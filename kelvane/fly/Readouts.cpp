@@ -27,6 +27,11 @@ std::string_view ConfigText(int config) {
 std::string_view DoorText(int status) { return Pick(DOOR_TEXT, status); }
 std::string_view GearText(int status) { return Pick(GEAR_TEXT, status); }
 
+std::string PathText(const Readouts& r) {
+    if (!r.landed) return ApsidesText(r.orbit);
+    return r.stack.present && r.stack.config == 0 ? "on the pad" : "on the ground";
+}
+
 double JointDegrees(const Readouts& r, std::size_t joint) {
     const double rad = r.stack.joints[joint];
     return std::isnan(rad) ? 0 : rad * stack::DEG_PER_RAD + 0.0;
@@ -67,6 +72,7 @@ Readouts ReadoutModel::Read(const Mission& mission) {
     r.plugin = f.plugin != nullptr;
     r.altitude = Length(o.status.pos) - PLANET_RADIUS;
     r.speed = Length(o.status.vel);
+    r.landed = (o.status.flags & 1u) != 0;
     r.orbit = OrbitOf(o.status.pos, o.status.vel);
     r.mass = o.Mass();
     r.thrust = f.body.thrust;

@@ -22,6 +22,7 @@ struct Readouts {
     std::string className;
     bool plugin = false;
     double altitude = 0, speed = 0;  ///< m, m/s
+    bool landed = false;
     Orbit orbit{};
     double mass = 0, thrust = 0, throttle = 0;
     stack::StackState stack;  ///< the module's lines as the stack's; not `present` for another class's
@@ -57,6 +58,9 @@ void ReadModuleLines(const std::vector<std::string>& lines, Readouts& r);
 std::string_view ConfigText(int config);
 std::string_view DoorText(int status);
 std::string_view GearText(int status);
+/// The path as the timeline words it, or where a landed vessel stands: "on
+/// the pad" for the stack before lift-off, "on the ground" for any other.
+std::string PathText(const Readouts& r);
 /// A joint's angle as the screen shows it (deg); 0 where the lines give none.
 double JointDegrees(const Readouts& r, std::size_t joint);
 

@@ -25,7 +25,6 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
 }
 
 std::string Km(double m) {
-    if (std::isinf(m)) return "escape";
     if (std::isnan(m)) return "-";
     return Format("%.1f km", m / 1000);
 }
@@ -71,8 +70,8 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     add(Format("kelvane fly  %-20s  t %10.3f s  warp %gx  %s", Fit(std::filesystem::path(view.scenario).filename().string(), 20).c_str(), r.time, view.warp,
                state.c_str()));
     add(Format("Focus     %s (%s%s)", r.focus.c_str(), r.className.c_str(), r.plugin ? ", plug-in" : ", host body"));
-    add(Format("Altitude  %-12s  Speed  %9.1f m/s   Orbit  %s x %s", Km(r.altitude).c_str(), r.speed,
-               Km(r.orbit.periapsisAltitude).c_str(), Km(r.orbit.apoapsisAltitude).c_str()));
+    // Room for "ballistic, apoapsis 1234.5 km" within 80 columns.
+    add(Format("Altitude  %-10s  Speed %8.1f m/s  Orbit  %s", Km(r.altitude).c_str(), r.speed, PathText(r).c_str()));
     add(Format("Mass      %9.0f kg  Thrust %9.1f kN    Throttle %3.0f%%", r.mass, r.thrust / 1000, r.throttle * 100));
     const stack::StackState& st = r.stack;
     if (r.plugin && st.present) {

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace kelvane {
 
 namespace {
+
+constexpr double PI = 3.141592653589793;
 
 // Always inline: TimeToApoapsis, which asks at every guided step, reads no
 // inclination, and the compiler drops its arc cosine there.
@@ -54,7 +57,6 @@ bool PeriapsisAbove(const VECTOR3& pos, const VECTOR3& vel, double radius) {
 }
 
 double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel) {
-    constexpr double PI = 3.141592653589793;
     const Orbit o = OrbitAt(pos, vel);
     if (std::isnan(o.eccentricity)) return o.eccentricity;
     if (!(o.eccentricity < 1)) return std::numeric_limits<double>::infinity();
@@ -70,6 +72,43 @@ double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel) {
     if (M < 0) M += 2 * PI;
     const double n = std::sqrt(PLANET_GM / (o.semiMajorAxis * o.semiMajorAxis * o.semiMajorAxis));
     return (M <= PI ? PI - M : 3 * PI - M) / n;
+}
+
+bool Ballistic(const Orbit& o) { return o.periapsisAltitude < 0 && std::isfinite(o.apoapsisAltitude); }
+
+namespace {
+
+// A value in km (or deg, or s) to `decimals` places; never "-0.0".
+std::string Shown(double v, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    const std::string text = buf;
+    return text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos ? text.substr(1) : text;
+}
+
+std::string Km(double m) { return Shown(m / 1000, 1); }
+
+std::string Inclination(const Orbit& o) {
+    return std::isnan(o.inclination) ? std::string() : ", inclination " + Shown(o.inclination * 180 / PI, 1) + " deg";
+}
+
+}  // namespace
+
+std::string ApsidesText(const Orbit& o) {
+    if (std::isnan(o.periapsisAltitude)) return "-";
+    if (std::isinf(o.apoapsisAltitude)) return "escaping, periapsis " + Km(o.periapsisAltitude) + " km";
+    if (Ballistic(o)) return "ballistic, apoapsis " + Km(o.apoapsisAltitude) + " km";
+    return Km(o.periapsisAltitude) + " x " + Km(o.apoapsisAltitude) + " km";
+}
+
+// A ballistic path gives its apoapsis alone: the inclination of a throw says
+// little, and where it comes down the two-body arc cannot tell for a body in
+// the air (the boosters' arc meets the ground 203 s after separation; they
+// land 304 s after it).
+std::string OrbitText(const Orbit& o) {
+    if (std::isnan(o.periapsisAltitude)) return "no orbit";
+    if (Ballistic(o)) return ApsidesText(o);
+    return (std::isinf(o.apoapsisAltitude) ? "" : "orbit ") + ApsidesText(o) + Inclination(o);
 }
 
 }  // namespace kelvane

@@ -7,6 +7,8 @@
 
 #include "host/KelvaneApi.h"
 
+#include <string>
+
 namespace kelvane {
 
 struct Orbit {
@@ -28,5 +30,16 @@ bool PeriapsisAbove(const VECTOR3& pos, const VECTOR3& vel, double radius);
 /// Seconds until the body next passes its apoapsis: 0 on a circle (every
 /// point is one), +infinity when it escapes, NaN where OrbitOf is.
 double TimeToApoapsis(const VECTOR3& pos, const VECTOR3& vel);
+
+/// A closed path whose periapsis lies under the ground: it comes down.
+bool Ballistic(const Orbit& orbit);
+
+/// The path in the timeline's words: "orbit 248.3 x 251.0 km, inclination
+/// 90.0 deg"; "ballistic, apoapsis 79.1 km"; "escaping, periapsis 300.0 km,
+/// inclination ..."; "no orbit".
+std::string OrbitText(const Orbit& orbit);
+/// Its first words, for a readout: "248.3 x 251.0 km", "ballistic, apoapsis
+/// 79.1 km", "escaping, periapsis 300.0 km"; "-" for none.
+std::string ApsidesText(const Orbit& orbit);
 
 }  // namespace kelvane

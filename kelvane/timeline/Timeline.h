@@ -3,7 +3,6 @@
 #pragma once
 
 #include "kelvane/outputs/Outputs.h"
-#include "kelvane/physics/Orbit.h"
 
 #include <ostream>
 #include <string>
@@ -29,9 +28,5 @@ private:
 
 /// The text of a time as the timeline prints it.
 std::string TimeText(double t);
-
-/// "orbit 248.3 x 251.0 km, inclination 90.0 deg"; "escaping" for an open
-/// path; no inclination where there is none.
-std::string OrbitText(const Orbit& orbit);
 
 }  // namespace kelvane

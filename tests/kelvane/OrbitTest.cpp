@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -95,6 +97,38 @@ TEST(Orbit, PeriapsisAboveARadius) {
     const double r = R + 300000, escape = std::sqrt(2 * GM / r);
     EXPECT_TRUE(kelvane::PeriapsisAbove({r, 0, 0}, {0, 2 * escape, 0}, top));  // a hyperbola from its periapsis
     EXPECT_FALSE(kelvane::PeriapsisAbove({r, 0, 0}, {escape, 0.1, 0}, top));   // leaving from below, nearly straight out
+}
+
+// A path whose periapsis lies under the ground reads as ballistic with its
+// apoapsis, worked out here from the energy and the angular momentum:
+// a = -GM / 2E, e = sqrt(1 - h^2 / (GM a)), apoapsis a (1 + e).
+TEST(Orbit, APathUnderTheGroundReadsAsBallisticWithItsApoapsis) {
+    const double r = R + 45000, up = 1100, across = 1600;  // a booster's separation, roughly: 110.8 km
+    const double energy = (up * up + across * across) / 2 - GM / r, a = -GM / (2 * energy);
+    const double h = r * across, e = std::sqrt(1 - h * h / (GM * a));
+    char apoapsis[32];
+    std::snprintf(apoapsis, sizeof apoapsis, "%.1f", (a * (1 + e) - R) / 1000);
+    const double r300 = R + 300000, v300 = std::sqrt(GM / r300), up100 = R + 100000;
+    const struct {
+        const char* what;
+        VECTOR3 pos, vel;
+        std::string text, readout;
+    } cases[] = {
+        {"thrown up and across", {0, 0, r}, {0, -across, up},
+         "ballistic, apoapsis " + std::string(apoapsis) + " km", "ballistic, apoapsis " + std::string(apoapsis) + " km"},
+        // 1 / (1 / r - v^2 / 2GM) for a body thrown straight up at 2000 m/s.
+        {"straight up from 100 km", {0, up100, 0}, {0, 2000, 0}, "ballistic, apoapsis 317.2 km",
+         "ballistic, apoapsis 317.2 km"},
+        {"a circle", {0, 0, r300}, {0, -v300, 0}, "orbit 300.0 x 300.0 km, inclination 90.0 deg", "300.0 x 300.0 km"},
+        {"escaping", {r300, 0, 0}, {0, 1.01 * std::sqrt(2 * GM / r300), 0},
+         "escaping, periapsis 300.0 km, inclination 0.0 deg", "escaping, periapsis 300.0 km"},
+        {"the centre", {0, 0, 0}, {1, 0, 0}, "no orbit", "-"},
+    };
+    for (const auto& c : cases) {
+        const kelvane::Orbit o = kelvane::OrbitOf(c.pos, c.vel);
+        EXPECT_EQ(kelvane::OrbitText(o), c.text) << c.what;
+        EXPECT_EQ(kelvane::ApsidesText(o), c.readout) << c.what;
+    }
 }
 
 TEST(Orbit, NothingToSayAtTheCentreOrForValuesThatAreNotFinite) {

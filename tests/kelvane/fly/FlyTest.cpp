@@ -238,6 +238,42 @@ TEST(FlyReadouts, TheModuleLinesShowAsConfigurationMechanismsAndArm) {
     EXPECT_EQ(Layout(other, 80, 24)[4], "Module     GEAR 1 1.0000  ANTENNA 0.5 1");
 }
 
+// Where the focus vessel is going, in the timeline's words; a vessel on the
+// ground says so, the stack before lift-off that it is on the pad.
+TEST(FlyReadouts, ThePathReadsAsTheTimelineWordsItOrWhereTheVesselStands) {
+    constexpr double GM = 3.986004418e14, R = 6371000;
+    const double r = R + 300000;
+    View v;
+    v.readouts.plugin = true;
+    ReadModuleLines({"CONFIGURATION 0"}, v.readouts);
+    v.readouts.landed = true;
+    const auto path = [&] { return RowOf(Layout(v, 80, 24), "Altitude").substr(42); };
+    EXPECT_EQ(path(), "Orbit  on the pad");
+    ReadModuleLines({"CONFIGURATION 3"}, v.readouts);
+    EXPECT_EQ(path(), "Orbit  on the ground");
+    v.readouts.landed = false;
+    v.readouts.orbit = OrbitOf({0, 0, r}, {0, -std::sqrt(GM / r), 0});
+    EXPECT_EQ(path(), "Orbit  300.0 x 300.0 km");
+    v.readouts.orbit = OrbitOf({0, 0, r}, {0, 0, 2000});  // straight up: 1 / (1 / r - v^2 / 2GM)
+    EXPECT_EQ(path(), "Orbit  ballistic, apoapsis 531.0 km");
+    // An apoapsis of four digits before the point still fits the row.
+    v.readouts.orbit = OrbitOf({0, 0, r}, {0, 0, 6500});
+    EXPECT_EQ(path(), "Orbit  ballistic, apoapsis 3948.4 km");
+
+    // The world's landed flag reaches the readouts: a host body on the ground.
+    ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(ParseScenario("VESSEL Rock rock\n  STATUS Landed\n  POS 0 0 6371000\nEND\n", "rock.scn", file, error))
+        << error;
+    std::ostringstream timeline;
+    Mission mission({}, &timeline);
+    ASSERT_TRUE(mission.Load(file, std::nullopt, error)) << error;
+    ReadoutModel model;
+    const Readouts rock = model.Read(mission);
+    EXPECT_TRUE(rock.landed);
+    EXPECT_EQ(PathText(rock), "on the ground");
+}
+
 TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     std::deque<std::string> timeline;
     for (int i = 0; i < 100; ++i) timeline.push_back("    " + std::to_string(i) + ".000  Kite: something happened");
