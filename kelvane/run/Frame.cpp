@@ -32,7 +32,10 @@ bool Mission::TakeInput(std::string& error) {
         if (!ApplyEvent(*e, error)) return false;
         eventsApplied_ = true;
     }
-    if (const KeyChord* held = input_.HeldKeys(t, dt_, frame_)) OfferKeys(*held, held->text, true, {});
+    for (int hold : input_.LetGo(t, dt_))
+        for (const auto& v : vessels_)
+            if (v->plugin) v->watch.HoldEnds(hold, t, v->Name(), timeline_);
+    if (const KeyChord* held = input_.HeldKeys(frame_)) OfferKeys(*held, held->text, true, {});
     return true;
 }
 
@@ -52,10 +55,12 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
         case EventKind::Repeat:  // a held key's repeat: nothing is pressed afresh
             OfferKeys(e.chord, e.chord.text, true, {});
             break;
-        case EventKind::Hold:
+        case EventKind::Hold: {
             OfferKeys(e.chord, e.chord.text, false, e.chord.commands);
-            input_.Hold(e.chord, t + e.duration, frame_);
+            const int hold = input_.Hold(e.chord, t + e.duration, frame_);
+            if (f && f->plugin) f->watch.HoldStarts(hold, e.chord.keys, e.chord.text, t);
             break;
+        }
         case EventKind::Focus: {
             HostVessel* v = HostOf(e.vessel ? e.vessel : world_.FindByName(e.name.c_str()));
             if (!v) {
@@ -151,7 +156,9 @@ void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool hel
     if (input_.AnyTaken()) {
         f->touched = true;
         observer_.KeysOffered();
-        timeline_.Add(t, f->Name(), "key " + text + " taken" + (held ? " (held)" : ""));
+        // A repeat of a hold is told with the hold, when it is let go.
+        if (!held || !f->watch.RepeatTaken(chord.keys))
+            timeline_.Add(t, f->Name(), "key " + text + " taken" + (held ? " (held)" : ""));
     } else if (!held) {
         f->touched = true;
         observer_.KeysOffered();

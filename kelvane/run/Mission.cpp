@@ -282,6 +282,8 @@ std::string Mission::Summary() const {
 }
 
 void Mission::ReportOrbits() {
+    for (const auto& v : vessels_)
+        if (v->plugin) v->watch.RunEnds(Time(), v->Name(), timeline_);
     for (const auto& v : vessels_) {
         const VESSELSTATUS& s = v->object->status;
         timeline_.Add(Time(), v->Name(), s.flags & 1u ? "on the ground" : OrbitText(OrbitOf(s.pos, s.vel)));

@@ -91,7 +91,8 @@ public:
     const TraceWriter* Trace() const { return trace_.get(); }
     /// The line `kelvane run` ends with: the run, and where the focus vessel is.
     std::string Summary() const;
-    /// The timeline's closing lines: every vessel's orbit, or that it is on the ground.
+    /// The timeline's closing lines: a key still held, then every vessel's
+    /// orbit, or that it is on the ground.
     void ReportOrbits();
 
 private:

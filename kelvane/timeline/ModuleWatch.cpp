@@ -2,7 +2,9 @@
 
 #include "kelvane/scenario/TextLines.h"
 #include "kelvane/stack/Configurations.h"
+#include "standin/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,7 +34,7 @@ std::string Move(const std::string& from, const std::string& to) {
     return a == b ? "settles at " + b + " deg" : a + " -> " + b + " deg";
 }
 
-// " SH_P 0.0 -> 10.0 deg, EL_P ..." for each joint that moved between the two looks.
+// " SH_P 0.0 -> 10.0 deg, EL_P ..." for each joint that moved between the two looks; empty for none.
 std::string ArmMoves(const stack::StackLines& from, const stack::StackLines& to) {
     std::string moved;
     for (std::size_t i = 0; i < stack::JOINTS; ++i) {
@@ -41,8 +43,16 @@ std::string ArmMoves(const stack::StackLines& from, const stack::StackLines& to)
         if (a == b) continue;
         moved += (moved.empty() ? " " : ", ") + std::string(stack::ARM_JOINTS[i].name) + " " + Move(a, b);
     }
-    return moved.empty() ? " no joint moved" : moved;
+    return moved;
 }
+
+std::string ArmMotionEnds(const stack::StackLines& from, const stack::StackLines& to) {
+    const std::string moved = ArmMoves(from, to);
+    return "arm motion ends:" + (moved.empty() ? " no joint moved" : moved);
+}
+
+// Seconds to the millisecond, in the fewest digits: "1", "0.25".
+std::string Seconds(double s) { return standin::FormatDouble(std::round(s * 1000) / 1000); }
 
 std::string Word(const std::string_view* words, int status, const std::string& raw) {
     return status >= 0 && status < 4 ? std::string(words[status]) : "in state " + raw;
@@ -105,19 +115,73 @@ void ModuleWatch::Compare(const std::vector<std::string>& lines, int animations,
     }
 
     const int arm = (animations - animations_) - (is.MechanismAnimations() - was.MechanismAnimations());
-    // Another class's animations are its own.
+    // Another class's animations are its own; the arm's motions while a key
+    // is held are told with the hold.
+    const bool told = !is.present || holds_.empty();
     if (arm > 0 && !armMoving_) {
         armMoving_ = true;
         armStart_ = last_;
-        timeline.Add(t, vessel, is.present ? "arm motion starts" : "animation starts");
+        if (told) timeline.Add(t, vessel, is.present ? "arm motion starts" : "animation starts");
     } else if (arm < 0 && armMoving_) {
         armMoving_ = false;
-        timeline.Add(t, vessel, is.present ? "arm motion ends:" + ArmMoves(armStart_, now) : "animation ends");
+        if (told) timeline.Add(t, vessel, is.present ? ArmMotionEnds(armStart_, now) : "animation ends");
     }
     // The look just read becomes the last; the last one's storage takes the next.
     std::swap(last_, now_);
     state_ = is;
     animations_ = animations;
+    if (!holds_.empty()) TellHolds(t, false, vessel, timeline);
+}
+
+// A hold that starts while the arm moves takes that motion in: its line
+// ends the story the motion's start began. (Another class's lines hold no
+// arm: its hold keeps nothing of them.)
+void ModuleWatch::HoldStarts(int hold, const std::vector<int>& keys, const std::string& key, double t) {
+    holds_.push_back({hold, keys, key, t, std::numeric_limits<double>::quiet_NaN(), 0, armMoving_ ? armStart_ : last_});
+}
+
+bool ModuleWatch::RepeatTaken(const std::vector<int>& keys) {
+    bool any = false;
+    for (Hold& h : holds_) {
+        const bool among = std::all_of(h.keys.begin(), h.keys.end(), [&](int k) {
+            return std::find(keys.begin(), keys.end(), k) != keys.end();
+        });
+        if (!among || !std::isnan(h.letGo)) continue;
+        ++h.repeats;
+        any = true;
+    }
+    return any;
+}
+
+void ModuleWatch::HoldEnds(int hold, double t, const std::string& vessel, Timeline& timeline) {
+    const auto h = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& x) { return x.number == hold; });
+    if (h == holds_.end()) return;
+    h->letGo = t;
+    TellHolds(t, false, vessel, timeline);
+}
+
+void ModuleWatch::RunEnds(double t, const std::string& vessel, Timeline& timeline) {
+    TellHolds(t, true, vessel, timeline);
+}
+
+// "key 4 held 1 s: WR_P 0.0 -> 1.0 deg" for the stack's joints, once the
+// arm is at rest; "key 4 held 1 s, 9 repeats taken" where no joint moved, and
+// for another class as soon as it is let go (its animations may never end).
+void ModuleWatch::TellHolds(double t, bool runEnds, const std::string& vessel, Timeline& timeline) {
+    if (armMoving_ && state_.present && !runEnds) return;
+    for (auto h = holds_.begin(); h != holds_.end();) {
+        const bool held = std::isnan(h->letGo);
+        if (held && !runEnds) {
+            ++h;
+            continue;
+        }
+        const std::string moved = state_.present ? ArmMoves(h->from, last_) : std::string();
+        timeline.Add(t, vessel,
+                     "key " + h->key + " held " + Seconds((held ? t : h->letGo) - h->since) + " s" +
+                         (held ? " until the run ended" : "") +
+                         (moved.empty() ? ", " + Count(h->repeats, "repeat taken", "repeats taken") : ":" + moved));
+        h = holds_.erase(h);
+    }
 }
 
 }  // namespace kelvane

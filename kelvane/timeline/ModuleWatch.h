@@ -6,7 +6,10 @@
 // the time the block gives for it (the time elapsed since). An arm motion is
 // an animation registration that neither the doors nor the gear account for;
 // its end names the joints that moved. Another class's block has none of the
-// stack's lines: its animations merely start and end.
+// stack's lines: its animations merely start and end. A held key is one line
+// when it is let go and what it moved has come to rest: how long it was held
+// and the joints that moved, or for another class the repeats it took; the
+// motions it started are told there and not each by itself.
 #pragma once
 
 #include "kelvane/stack/StackState.h"
@@ -27,13 +30,36 @@ public:
     /// The doors, gear, arm joints and payload as the last look saw them.
     MechanismSample Mechanisms() const;
 
+    /// `keys` (shown as `key`) held from t; `hold` tells it from other holds.
+    void HoldStarts(int hold, const std::vector<int>& keys, const std::string& key, double t);
+    /// A held offer of `keys` was taken: a repeat for each hold here among
+    /// them not let go yet; false when there is none.
+    bool RepeatTaken(const std::vector<int>& keys);
+    /// The hold was let go at t; nothing when it is not this vessel's.
+    void HoldEnds(int hold, double t, const std::string& vessel, Timeline& timeline);
+    /// The run ends at t: every hold not told yet is told now, as far as the last look saw it.
+    void RunEnds(double t, const std::string& vessel, Timeline& timeline);
+
 private:
+    struct Hold {
+        int number;
+        std::vector<int> keys;
+        std::string key;
+        double since;
+        double letGo;  ///< NaN while held
+        int repeats = 0;
+        stack::StackLines from;  ///< the arm before it
+    };
+    /// The holds let go, once nothing they started moves; at the run's end, every one.
+    void TellHolds(double t, bool runEnds, const std::string& vessel, Timeline& timeline);
+
     stack::StackLines last_;
     stack::StackLines now_;  ///< the look being compared; the last one's storage after it
     stack::StackLines armStart_;
     stack::StackState state_;  ///< what the last look's lines say
     int animations_ = 0;
     bool armMoving_ = false;
+    std::vector<Hold> holds_;
 };
 
 }  // namespace kelvane

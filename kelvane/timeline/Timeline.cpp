@@ -12,6 +12,10 @@ std::string TimeText(double t) {
     return buf;
 }
 
+std::string Count(long long n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void Timeline::Add(double t, const std::string& vessel, const std::string& text) {
     ++lines_;
     // A name from a file or a module may hold control bytes: a line stays one line on any terminal.

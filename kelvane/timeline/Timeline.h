@@ -29,4 +29,7 @@ private:
 /// The text of a time as the timeline prints it.
 std::string TimeText(double t);
 
+/// "1 step", "230000 steps": the count with the word for one or for more.
+std::string Count(long long n, const std::string& one, const std::string& many);
+
 }  // namespace kelvane

@@ -107,6 +107,29 @@ TEST_F(Mission, ARepeatWaitsForTheDelayedKeyIntervalAKeyDoesNot) {
     EXPECT_EQ(r.TimeOf("Kite", "payload bay doors opening"), 2.01);
 }
 
+// A held key is told once, when it is let go, or when the run ends while it
+// is held: how long and what it moved, with no line for each repeat or motion.
+TEST_F(Mission, AHeldKeyIsOneLineForTheHold) {
+    const std::string events = Write("hold.events", "1 key 0\n2 key 0\n3 hold 4 1\n");  // steps of 0.1 deg
+    for (const double until : {5.0, 3.5}) {
+        auto o = Options(Sample("orbit.scn"), events);
+        o.until = until;
+        const RunResult r = Run(o);
+        ASSERT_TRUE(r.ok) << r.error;
+        SCOPED_TRACE(r.timeline);
+        EXPECT_EQ(r.TimeOf("Kite", "key 4 taken", true), 3.0);
+        const std::string held =
+            until == 5 ? "key 4 held 1 s: WR_P 0.0 -> " : "key 4 held 0.5 s until the run ended: WR_P 0.0 -> ";
+        EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
+                                [&](const std::string& l) { return l.find(held) != std::string::npos; }),
+                  1);
+        EXPECT_EQ(r.timeline.find("(held)"), std::string::npos);
+        EXPECT_EQ(r.timeline.find("arm motion"), std::string::npos);
+        // Told before the closing orbits.
+        EXPECT_LT(r.timeline.find(held), r.timeline.find("Kite: orbit 300.0 x 300.0 km"));
+    }
+}
+
 // Without a J the tank leaves when it runs dry: its propellant burnt at
 // maxThrust / ISP, by the pad's engines up to the booster separation, then by the tank's.
 TEST_F(Mission, TheTankLeavesWhenItRunsDry) {

@@ -21,11 +21,24 @@ const Event* FrameInput::NextDue(double t, double dt) {
     return &script_.events[next_++];
 }
 
+int FrameInput::Hold(const KeyChord& chord, double until, long long frame) {
+    holds_.push_back({chord, until, frame, ++holdsMade_});
+    return holdsMade_;
+}
+
+const std::vector<int>& FrameInput::LetGo(double t, double dt) {
+    letGo_.clear();
+    if (holds_.empty()) return letGo_;  // most frames
+    for (const Held& h : holds_)
+        if (h.until <= t + Slack(dt)) letGo_.push_back(h.number);
+    std::erase_if(holds_, [&](const Held& h) { return h.until <= t + Slack(dt); });
+    return letGo_;
+}
+
 // A hold's first offer is its event's own; the keys of every hold after it
 // go together, each key once, their texts in the order of the holds.
-const KeyChord* FrameInput::HeldKeys(double t, double dt, long long frame) {
+const KeyChord* FrameInput::HeldKeys(long long frame) {
     if (holds_.empty()) return nullptr;  // most frames
-    std::erase_if(holds_, [&](const Held& h) { return h.until <= t + Slack(dt); });
     heldChord_.keys.clear();
     heldChord_.text.clear();
     for (const Held& h : holds_) {

@@ -26,10 +26,13 @@ public:
     /// "script:line", for a message about an event.
     std::string Where(int line) const { return script_.path + ":" + std::to_string(line); }
 
-    /// A "hold" event's chord, offered in the frames after `frame` before `until`.
-    void Hold(const KeyChord& chord, double until, long long frame) { holds_.push_back({chord, until, frame}); }
+    /// A "hold" event's chord, offered in the frames after `frame` before
+    /// `until`; the number that tells this hold from others.
+    int Hold(const KeyChord& chord, double until, long long frame);
+    /// The holds whose time is up by t, taken off: their numbers.
+    const std::vector<int>& LetGo(double t, double dt);
     /// Every key held at t, together, in one chord; null when none is held.
-    const KeyChord* HeldKeys(double t, double dt, long long frame);
+    const KeyChord* HeldKeys(long long frame);
 
     /// kapiAcceptDelayedKey took a key; Offered starts a new count.
     void Taken(int key) { keysTaken_.push_back(key); }
@@ -43,8 +46,11 @@ private:
         KeyChord chord;
         double until;     ///< offered in the frames before this time
         long long since;  ///< the frame of its event
+        int number;
     };
     std::vector<Held> holds_;
+    int holdsMade_ = 0;
+    std::vector<int> letGo_;  ///< by the last LetGo
     KeyChord heldChord_;  ///< every held key together
     std::vector<int> keysTaken_;
 };
