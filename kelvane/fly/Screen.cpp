@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <cstdarg>
@@ -53,6 +54,27 @@ std::vector<std::string> Wrap(const std::string& line, std::size_t width) {
         rows.push_back(std::string(indent, ' ') + line.substr(at, end - at));
         at = end;
     }
+}
+
+// Words in rows of `width`, a word longer than a row cut across rows.
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
+    std::vector<std::string> rows;
+    std::string row;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (!row.empty() && row.size() + 1 + word.size() <= width) {
+            row += ' ' + word;
+            continue;
+        }
+        if (!row.empty()) rows.push_back(row);
+        for (; word.size() > width; word.erase(0, width)) rows.push_back(word.substr(0, width));
+        row = word;
+    }
+    if (!row.empty()) rows.push_back(row);
+    return rows;
 }
 
 std::string Percent(const stack::Mechanism& m) {
@@ -169,6 +191,24 @@ std::vector<std::string> HelpLines() {
     };
 }
 
+std::vector<std::string> TooSmallLines(int columns, int lines) {
+    const std::string messages[] = {
+        Format("kelvane fly needs %d x %d; this terminal is %d x %d. Paused until it is larger; q quits.",
+               MIN_COLUMNS, MIN_LINES, columns, lines),
+        Format("needs %d x %d", MIN_COLUMNS, MIN_LINES),
+        Format("%d x %d", MIN_COLUMNS, MIN_LINES),
+    };
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    const std::size_t rows = static_cast<std::size_t>(std::max(lines, 1));
+    std::vector<std::string> text;
+    for (const std::string& m : messages) {
+        text = WrapWords(m, width);
+        if (text.size() <= rows) break;
+    }
+    text.resize(std::min(text.size(), rows));
+    return text;
+}
+
 Typed TypedOf(int code, bool& resize) {
     resize = code == KEY_RESIZE;
     switch (code) {
@@ -222,11 +262,8 @@ bool Screen::Draw(const View& view) {
     getmaxyx(stdscr, lines, columns);
     erase();
     if (columns < MIN_COLUMNS || lines < MIN_LINES) {
-        const std::string a = Format("The terminal is %d x %d: kelvane fly needs %d x %d.", columns, lines,
-                                     MIN_COLUMNS, MIN_LINES);
-        const std::string b = "Paused until it is larger; q quits.";
-        mvaddnstr(0, 0, a.c_str(), columns);
-        if (lines > 1) mvaddnstr(1, 0, b.c_str(), columns);
+        const std::vector<std::string> text = TooSmallLines(columns, lines);
+        for (std::size_t i = 0; i < text.size(); ++i) mvaddnstr(static_cast<int>(i), 0, text[i].c_str(), columns);
         refresh();
         return false;
     }

@@ -33,6 +33,9 @@ struct View {
 std::vector<std::string> Layout(const View& view, int columns, int lines);
 /// The help page's lines.
 std::vector<std::string> HelpLines();
+/// What a terminal too small for the screen shows, the size needed first:
+/// the message wrapped to the width, a shorter one where it would not fit.
+std::vector<std::string> TooSmallLines(int columns, int lines);
 
 /// A key code of the terminal library as the key map reads it; `resize` set
 /// for the terminal's report of a new size.

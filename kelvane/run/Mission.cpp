@@ -255,9 +255,9 @@ bool Mission::Close(std::string& error) {
 }
 
 std::string Mission::Summary() const {
-    std::string s = "kelvane: " + Fixed(Time(), 3) + " s flown in " + std::to_string(frame_) + " steps of " +
-                    standin::FormatDouble(dt_) + " s, " + std::to_string(vessels_.size()) +
-                    (vessels_.size() == 1 ? " vessel" : " vessels");
+    std::string s = "kelvane: " + Fixed(Time(), 3) + " s flown in " + Count(frame_, "step", "steps") + " of " +
+                    standin::FormatDouble(dt_) + " s, " +
+                    Count(static_cast<long long>(vessels_.size()), "vessel", "vessels");
     // The focus vessel, then every plug-in vessel besides it (the first few of many).
     constexpr std::size_t kNamed = 4;
     std::vector<const HostVessel*> named;
@@ -275,9 +275,9 @@ std::string Mission::Summary() const {
              Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.status.vel), 1) + " m/s";
         if (focus && !(o.status.flags & 1u)) s += ", " + OrbitText(OrbitOf(o.status.pos, o.status.vel));
     }
-    if (more > 0) s += "; " + std::to_string(more) + (more == 1 ? " more plug-in vessel" : " more plug-in vessels");
-    s += "; " + std::to_string(timeline_.Lines()) + " timeline lines";
-    if (traceLines_ > 0) s += ", " + std::to_string(traceLines_) + " calls traced";
+    if (more > 0) s += "; " + Count(static_cast<long long>(more), "more plug-in vessel", "more plug-in vessels");
+    s += "; " + Count(timeline_.Lines(), "timeline line", "timeline lines");
+    if (traceLines_ > 0) s += ", " + Count(traceLines_, "call traced", "calls traced");
     return s;
 }
 

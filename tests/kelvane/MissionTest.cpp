@@ -465,6 +465,13 @@ TEST_F(Mission, TheSummaryNamesTheFocusAndEveryPlugInVessel) {
               std::string::npos)
         << r.lines.back();
     EXPECT_EQ(r.lines.back().find("(focus)"), std::string::npos) << r.lines.back();
+
+    // One of each reads as one.
+    o.until = DT;
+    r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.lines.back().rfind("kelvane: 0.010 s flown in 1 step of 0.01 s, 1 vessel; Kite at ", 0), 0u)
+        << r.lines.back();
 }
 
 // The stow's last step over a single-precision residue reads as the joint settling, not as a move of 0.0000005 deg.

@@ -274,6 +274,22 @@ TEST(FlyReadouts, ThePathReadsAsTheTimelineWordsItOrWhereTheVesselStands) {
     EXPECT_EQ(PathText(rock), "on the ground");
 }
 
+// A terminal too small shows the size needed first, within its width and height.
+TEST(FlyScreen, ATerminalTooSmallIsToldTheSizeNeededFirst) {
+    const struct {
+        int columns, lines;
+        std::vector<std::string> text;
+    } cases[] = {
+        {40, 10, {"kelvane fly needs 80 x 24; this terminal", "is 40 x 10. Paused until it is larger; q", "quits."}},
+        {79, 24, {"kelvane fly needs 80 x 24; this terminal is 79 x 24. Paused until it is larger;", "q quits."}},
+        {120, 3, {"kelvane fly needs 80 x 24; this terminal is 120 x 3. Paused until it is larger; q quits."}},
+        {16, 2, {"needs 80 x 24"}},
+        {5, 1, {"80 x"}},
+        {0, 0, {"8"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TooSmallLines(c.columns, c.lines), c.text) << c.columns << " x " << c.lines;
+}
+
 TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     std::deque<std::string> timeline;
     for (int i = 0; i < 100; ++i) timeline.push_back("    " + std::to_string(i) + ".000  Kite: something happened");
