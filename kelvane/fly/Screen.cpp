@@ -104,9 +104,12 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
         add(Format("Config    %d %-18s %s", st.config, std::string(ConfigText(st.config)).c_str(), boosters.c_str()));
         add(Format("Doors     %-8s %s       Gear  %-10s %s", std::string(DoorText(st.doors.status)).c_str(),
                    Percent(st.doors).c_str(), std::string(GearText(st.gear.status)).c_str(), Percent(st.gear).c_str()));
-        add(Format("Arm       step %g deg   grapple %s   platform %s   payload %s", r.stepDeg,
-                   st.grappled == 1 ? "ON" : "off", r.platform ? "mounted" : "off",
-                   st.released == 1 ? "released" : "aboard"));
+        // The payload as a person means it: the module's grapple flag stays set after a release.
+        const bool released = st.released == 1;
+        add(Format("Arm       step %g deg   platform %s   payload %s", r.stepDeg, r.platform ? "mounted" : "off",
+                   released                                     ? "released"
+                   : stack::HeldByArm(st.grappled == 1, released) ? "held by the arm"
+                                                                  : "aboard"));
         for (int row = 0; row < 2; ++row) {
             std::string s = " ";
             for (int c = 0; c < 3; ++c) {

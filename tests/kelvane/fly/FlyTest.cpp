@@ -219,7 +219,7 @@ TEST(FlyReadouts, TheModuleLinesShowAsConfigurationMechanismsAndArm) {
     const std::vector<std::string> text = Layout(v, 80, 24);
     EXPECT_EQ(RowOf(text, "Config"), "Config    1 boosters burning   burn time 12.5 s");
     EXPECT_EQ(RowOf(text, "Doors"), "Doors     opening   40%       Gear  down       100%");
-    EXPECT_EQ(RowOf(text, "Arm"), "Arm       step 10 deg   grapple ON   platform off   payload aboard");
+    EXPECT_EQ(RowOf(text, "Arm"), "Arm       step 10 deg   platform off   payload held by the arm");
     const std::string joints = RowOf(text, " ");
     EXPECT_NE(joints.find(" 1 SH_P   10.0 -2..145"), std::string::npos) << joints;
     EXPECT_NE(joints.find(" 3 EL_P   -1.0 -160..2"), std::string::npos) << joints;
@@ -236,6 +236,29 @@ TEST(FlyReadouts, TheModuleLinesShowAsConfigurationMechanismsAndArm) {
     other.readouts.plugin = true;
     ReadModuleLines({"GEAR 1 1.0000", "ANTENNA 0.5 1"}, other.readouts);
     EXPECT_EQ(Layout(other, 80, 24)[4], "Module     GEAR 1 1.0000  ANTENNA 0.5 1");
+}
+
+// The payload as a person means it: the module's grapple flag stays set after a release.
+TEST(FlyReadouts, ThePayloadShowsAsAboardHeldOrReleased) {
+    const struct {
+        const char* grappled;
+        const char* jettisoned;
+        const char* shows;
+    } cases[] = {
+        {"0", "0", "payload aboard"},
+        {"1", "0", "payload held by the arm"},
+        {"1", "1", "payload released"},
+        {"0", "1", "payload released"},
+    };
+    for (const auto& c : cases) {
+        View v;
+        v.readouts.plugin = true;
+        ReadModuleLines({"CONFIGURATION 3", std::string("SAT_GRAPPLED ") + c.grappled,
+                         std::string("SAT_JETTISONED ") + c.jettisoned},
+                        v.readouts);
+        const std::string row = RowOf(Layout(v, 80, 24), "Arm");
+        EXPECT_NE(row.find(c.shows), std::string::npos) << c.grappled << c.jettisoned << ": " << row;
+    }
 }
 
 // Where the focus vessel is going, in the timeline's words; a vessel on the
