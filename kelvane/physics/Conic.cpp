@@ -17,6 +17,55 @@ void WorkOutTurn(Arc& arc) {
     arc.turned = true;
 }
 
+namespace {
+
+// The arc's chi set to x, with its cosine and sine where the series no longer serve.
+void SetChi(Arc& arc, double x) {
+    arc.chi = x;
+    arc.turned = false;
+    arc.c = 1;
+    arc.s = 0;
+    if (std::abs(arc.alpha * x * x) >= SERIES_BOUND) WorkOutTurn(arc);
+}
+
+// The scaled time since the anchor at the arc's chi, and the distance r there.
+double TimeAt(const Arc& arc, double& r) {
+    const Point p = At(arc);
+    r = p.a + arc.sigma0 * p.d + arc.r0Length * p.e;
+    return arc.sigma0 * p.a + arc.oneLessAlphaR0 * p.b + arc.r0Length * arc.chi;
+}
+
+constexpr int BRACKET_STEPS = 2000;  ///< doublings and halvings together
+
+}  // namespace
+
+bool SolveAfresh(Arc& arc, double target, VECTOR3& pos, VECTOR3& vel) {
+    if (!(target > 0) || !std::isfinite(target)) return false;
+    // The time at chi = 0 is 0; the upper end doubles until its time is past
+    // the target (or not a number: far past, where cosh overflows).
+    double lo = 0, hi = target * arc.inverseR0, r = 0;
+    int left = BRACKET_STEPS;
+    for (;; hi *= 2) {
+        if (--left == 0 || !std::isfinite(hi)) return false;
+        SetChi(arc, hi);
+        if (!(TimeAt(arc, r) < target)) break;
+        lo = hi;
+    }
+    double x = lo + (hi - lo) / 2;
+    while (--left > 0) {
+        SetChi(arc, x);
+        const double tau = target - TimeAt(arc, r);
+        if (tau * tau / (r * r * r) < CLOSE_ENOUGH && std::abs(tau) < arc.rootGmDt)
+            return SolveFrom(arc, target, 0, false, pos, vel);
+        (tau > 0 ? lo : hi) = x;
+        double next = x + tau / r;
+        if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
+        if (next == x) return false;
+        x = next;
+    }
+    return false;
+}
+
 }  // namespace conic
 
 void StartArc(Arc& arc, const KvObject& object, double dt) {

@@ -23,7 +23,13 @@
 // - the time the foreseen chi misses, tau, is made up along the conic's
 //   velocity and acceleration (r + tau v, v + tau a) once
 //   tau sqrt(GM / r^3) < 1e-8, where what that leaves out is below rounding;
-//   a larger tau takes a Newton step on chi first (at most 64).
+//   a larger tau takes a Newton step on chi first (at most 64);
+// - where those find no solution (a step longer than a good part of the
+//   orbit, from which the series foresee nothing useful), chi is bracketed
+//   afresh between the anchor and a value whose time is past the step's, and
+//   narrowed by Newton's steps where they stay within the bracket and by
+//   halving it where not: the time grows with chi (ds / dchi = r > 0), so
+//   the one solution is found whatever the step.
 // Times are kept multiplied by sqrt(GM), which spares the divisions by it.
 #pragma once
 
@@ -162,17 +168,11 @@ struct Point {
     return h * (inverseR + h * (second / 2 + h * third / 6));
 }
 
-}  // namespace conic
-
-/// The state of the next step on the arc, into pos and vel; false, with
-/// nothing written and the arc over, where no solution was found. Inline:
-/// every coasting step runs it.
-[[gnu::always_inline]] inline bool NextOnArc(Arc& arc, VECTOR3& pos, VECTOR3& vel) {
-    using namespace conic;
-    const long long steps = arc.steps + 1;
-    const double target = static_cast<double>(steps) * arc.rootGmDt;
-    double step = arc.next;
-    bool fresh = steps % FRESH_EVERY == 0;
+// The state at the scaled time `target` since the anchor, into pos and vel,
+// Newton's steps on chi starting with `step` from the last solution; false,
+// with nothing written, where they found none.
+[[gnu::always_inline]] inline bool SolveFrom(Arc& arc, double target, double step, bool fresh, VECTOR3& pos,
+                                             VECTOR3& vel) {
     for (int i = 0; i < NEWTON_STEPS; ++i, fresh = false) {
         Move(arc, step, fresh);
         const Point p = At(arc);
@@ -180,7 +180,9 @@ struct Point {
         const double inverseR = 1 / r;
         const double tau = target - (arc.sigma0 * p.a + arc.oneLessAlphaR0 * p.b + arc.r0Length * arc.chi);
         const double tauQ = tau * inverseR * inverseR * inverseR;
-        if (!(tau * tauQ < CLOSE_ENOUGH)) [[unlikely]] {
+        // Within a step of the time sought: far past it, on a hyperbola, r is
+        // so large that the first test alone would pass.
+        if (!(tau * tauQ < CLOSE_ENOUGH && std::abs(tau) < arc.rootGmDt)) [[unlikely]] {
             step = tau * inverseR;  // Newton: ds / dchi = r
             continue;
         }
@@ -191,11 +193,32 @@ struct Point {
         vel = (ROOT_GM * (fRate - tauQ * f)) * arc.r0 + (gRate - tauQ * g) * arc.v0;
         const double sigma = arc.sigma0 * p.e + arc.oneLessAlphaR0 * p.d;
         arc.next = Foresee(arc, r, inverseR, sigma, arc.rootGmDt + tau);
-        arc.steps = steps;
         return true;
     }
-    arc.on = false;
     return false;
+}
+
+/// Where the steps from the last solution went astray (a step longer than a
+/// good part of the orbit, which the foreseen chi cannot reach): the same
+/// time solved afresh, chi bracketed from the anchor on. Out of line: rare.
+bool SolveAfresh(Arc& arc, double target, VECTOR3& pos, VECTOR3& vel);
+
+}  // namespace conic
+
+/// The state of the next step on the arc, into pos and vel; false, with
+/// nothing written and the arc over, where no solution was found. Inline:
+/// every coasting step runs it.
+[[gnu::always_inline]] inline bool NextOnArc(Arc& arc, VECTOR3& pos, VECTOR3& vel) {
+    using namespace conic;
+    const long long steps = arc.steps + 1;
+    const double target = static_cast<double>(steps) * arc.rootGmDt;
+    if (!SolveFrom(arc, target, arc.next, steps % FRESH_EVERY == 0, pos, vel) &&
+        !SolveAfresh(arc, target, pos, vel)) [[unlikely]] {
+        arc.on = false;
+        return false;
+    }
+    arc.steps = steps;
+    return true;
 }
 
 }  // namespace kelvane

@@ -203,6 +203,15 @@ bool Guided(const Guidance& g) {
 
 }  // namespace
 
+Rails RailsOf(const Body& b, const KvObject& o) {
+    if (o.thrustMod != 0 || MainBurns(o)) return Rails::Thrusts;
+    if (b.plugin && b.guidance.mode != GuidanceMode::Off) return Rails::Guided;
+    if (o.status.flags & 1u) return Rails::Rests;
+    constexpr double TOP = PLANET_RADIUS + ATMOSPHERE_TOP;
+    if (!(Length(o.status.pos) > TOP && PeriapsisAbove(o.status.pos, o.status.vel, TOP))) return Rails::InAir;
+    return Rails::Coasts;
+}
+
 KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     // A coasting body that nothing but its arc moves (no thrust, no
     // circularisation to watch, flying, its motion as the arc left it) takes

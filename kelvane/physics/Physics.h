@@ -39,4 +39,11 @@ void StepBody(Body& body, KvObject& object, double dt);
 /// Height of the body's centre above the ground when it rests there (m).
 double RestHeight(const Body& body, const KvObject& object);
 
+/// Whether a step of any length moves the body as the steps it spans would
+/// one by one, and why: without thrust or guidance it coasts on its
+/// two-body arc (above the air, on an orbit that stays there) or rests on
+/// the ground; otherwise it thrusts, is guided, or flies in the air.
+enum class Rails { Coasts, Rests, Thrusts, Guided, InAir };
+Rails RailsOf(const Body& body, const KvObject& object);
+
 }  // namespace kelvane

@@ -141,6 +141,90 @@ TEST(CoastBeyondAnEllipse, HyperbolaAndParabolaHoldToTheirOwnEquations) {
     EXPECT_LE(Distance(parabola.object.status.vel, p.vel), 1e-3);
 }
 
+// A step longer than a turn of the orbit, or one that takes an escaping
+// body far out, lands where the body's own equation puts it: a live host
+// warping through a coast steps so, and so may --step.
+TEST(CoastBeyondAnEllipse, StepsLongerThanAnOrbitLandOnIt) {
+    const double rp = R + 300000, ra = R + 5000000, e = (ra - rp) / (ra + rp);
+    const struct {
+        const char* what;
+        State start;
+        State (*expected)(double rp, double ra, double t);
+        double dt, metres;
+    } cases[] = {
+        {"circular", AtPeriapsis(rp, 0), [](double p, double, double t) { return Ellipse(p, p, t); }, 1e4, 1e-3},
+        {"circular", AtPeriapsis(rp, 0), [](double p, double, double t) { return Ellipse(p, p, t); }, 1e6, 1e-3},
+        {"300 x 5,000 km", AtPeriapsis(rp, e), Ellipse, 1e5, 1e-3},
+        {"300 x 5,000 km", AtPeriapsis(rp, e), Ellipse, 1e6, 1e-3},
+        {"hyperbola", AtPeriapsis(rp, 2), [](double p, double, double t) { return Hyperbola(p, 2, t); }, 1e4, 1e-2},
+        {"hyperbola", AtPeriapsis(rp, 2), [](double p, double, double t) { return Hyperbola(p, 2, t); }, 1e6, 1},
+        {"parabola", AtPeriapsis(rp, 1), [](double p, double, double t) { return Parabola(p, t); }, 1e5, 1e-1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", step " + std::to_string(c.dt) + " s");
+        Probe probe(c.start);
+        probe.Fly(c.dt, 3);
+        const State expected = c.expected(rp, ra, 3 * c.dt);
+        EXPECT_LE(Distance(probe.object.status.pos, expected.pos), c.metres);
+        EXPECT_LE(Distance(probe.object.status.vel, expected.vel), c.metres * 1e-3);
+        EXPECT_TRUE(probe.body.arc.on);
+    }
+}
+
+// A step of any length keeps a body on its arc, or at rest on the ground,
+// unless it thrusts, is guided, or flies in the air or on an orbit that dips
+// into it.
+TEST(CoastBeyondAnEllipse, WhatKeepsABodyOffItsArcIsNamed) {
+    using kelvane::Rails;
+    const double low = R + 150000, high = R + 300000;
+    const struct {
+        const char* what;
+        State start;
+        void (*change)(Probe&);
+        Rails expected;
+    } cases[] = {
+        {"circular 300 km", AtPeriapsis(high, 0), [](Probe&) {}, Rails::Coasts},
+        {"escaping", AtPeriapsis(high, 2), [](Probe&) {}, Rails::Coasts},
+        {"on the ground", AtPeriapsis(R + 2, 0), [](Probe& p) { p.object.status.flags |= 1u; }, Rails::Rests},
+        {"on the ground, thrust below its weight", AtPeriapsis(R + 2, 0),
+         [](Probe& p) {
+             p.object.status.flags |= 1u;
+             p.object.thrustMod = 100;
+         },
+         Rails::Thrusts},
+        {"main engines", AtPeriapsis(high, 0),
+         [](Probe& p) {
+             p.object.engineLevel[ENGINE_MAIN] = 0.5;
+             p.object.maxThrust[ENGINE_MAIN] = 1e5;
+             p.object.isp = 3000;
+             p.object.fuelMass = 100;
+         },
+         Rails::Thrusts},
+        {"engines without propellant", AtPeriapsis(high, 0),
+         [](Probe& p) {
+             p.object.engineLevel[ENGINE_MAIN] = 0.5;
+             p.object.maxThrust[ENGINE_MAIN] = 1e5;
+             p.object.isp = 3000;
+         },
+         Rails::Coasts},
+        {"a thrust modifier", AtPeriapsis(high, 0), [](Probe& p) { p.object.thrustMod = -1; }, Rails::Thrusts},
+        {"circularisation armed", AtPeriapsis(high, 0),
+         [](Probe& p) {
+             p.body.plugin = true;
+             p.body.guidance.mode = kelvane::GuidanceMode::Circularise;
+         },
+         Rails::Guided},
+        {"at 150 km", AtPeriapsis(low, 0), [](Probe&) {}, Rails::InAir},
+        {"300 km, periapsis 150 km", InSpace(-high, 0, 0, -std::sqrt(GM * 2 * low / (high * (low + high)))),
+         [](Probe&) {}, Rails::InAir},
+    };
+    for (const auto& c : cases) {
+        Probe probe(c.start);
+        c.change(probe);
+        EXPECT_EQ(kelvane::RailsOf(probe.body, probe.object), c.expected) << c.what;
+    }
+}
+
 // Whatever else moves a coasting body ends its arc: from the next step on it
 // flies from the state it was given, as a body that starts there does.
 TEST(CoastBeyondAnEllipse, AnArcEndsWhereSomethingElseMovesTheBody) {
