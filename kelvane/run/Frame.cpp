@@ -5,6 +5,7 @@
 #include "kelvane/outputs/Outputs.h"
 #include "kelvane/physics/Guidance.h"
 #include "kelvane/physics/Orbit.h"
+#include "kelvane/physics/Physics.h"
 #include "kelvane/run/Guards.h"
 #include "kelvane/run/bodies/MoveBodies.h"
 
@@ -21,10 +22,12 @@ void Mission::AddEvent(Event e) { input_.Add(std::move(e)); }
 
 // The clock reads the frame's time, the script's events due by then apply
 // in file order, then the held keys are offered.
-bool Mission::TakeInput(std::string& error) {
-    ++frame_;
+bool Mission::TakeInput(long long steps, std::string& error) {
+    frame_ += steps;
+    if (steps > 1) ++coastFrames_, coastSteps_ += steps;
     const double t = static_cast<double>(frame_) * dt_;
     world_.simt = t;
+    world_.simdt = static_cast<double>(steps) * dt_;
     world_.recorder.SetTime(t);
     observer_.FrameStarts();
     eventsApplied_ = false;
@@ -165,6 +168,20 @@ void Mission::OfferKeys(const KeyChord& chord, const std::string& text, bool hel
         timeline_.Add(t, f->Name(),
                       "key " + text + (consumed ? " consumed, refused by the delayed-key rule" : " not taken"));
     }
+}
+
+std::string Mission::WarpHeld() const {
+    if (input_.Holding()) return "a key is held";
+    for (const auto& v : vessels_) {
+        switch (RailsOf(v->body, *v->object)) {
+            case Rails::Coasts:
+            case Rails::Rests: continue;
+            case Rails::Thrusts: return v->Name() + " thrusts";
+            case Rails::Guided: return v->Name() + " is under guidance";
+            case Rails::InAir: return v->Name() + " is in the air";
+        }
+    }
+    return {};
 }
 
 bool Mission::StepModules(std::string& error) {

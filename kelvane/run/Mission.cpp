@@ -135,7 +135,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     }
     frame_ = 0;
     world_.simt = 0;
-    world_.simdt = dt_;  // for the whole run: nothing else sets it
+    world_.simdt = dt_;  // each frame's, from its first
     world_.flightModel = settings_.flightModel;
     world_.posesKept = false;  // the headless host draws no visual
     world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
@@ -193,9 +193,9 @@ void Warn(std::ostream* warnings, const std::string& text) {
 }
 
 // One frame, step by step in the documented order.
-bool Mission::Frame(std::string& error) {
-    if (!TakeInput(error)) return false;                                       // 1
-    MoveBodies(vessels_, dt_, world_.simt, timeline_);                         // 2
+bool Mission::Frame(std::string& error, long long steps) {
+    if (!TakeInput(steps, error)) return false;                                // 1
+    MoveBodies(vessels_, world_.simdt, world_.simt, timeline_);                // 2
     if (!StepModules(error)) return false;                                     // 3
     RebuildVisuals(modules_, current_, world_.simt, timeline_);                // 4
     Animate(modules_, current_, world_.simt);                                  // 5
@@ -256,8 +256,11 @@ bool Mission::Close(std::string& error) {
 
 std::string Mission::Summary() const {
     std::string s = "kelvane: " + Fixed(Time(), 3) + " s flown in " + Count(frame_, "step", "steps") + " of " +
-                    standin::FormatDouble(dt_) + " s, " +
-                    Count(static_cast<long long>(vessels_.size()), "vessel", "vessels");
+                    standin::FormatDouble(dt_) + " s" +
+                    (coastFrames_ ? " (" + std::to_string(coastSteps_) + " of them in " +
+                                        Count(coastFrames_, "frame", "frames") + " while every body coasted)"
+                                  : std::string()) +
+                    ", " + Count(static_cast<long long>(vessels_.size()), "vessel", "vessels");
     // The focus vessel, then every plug-in vessel besides it (the first few of many).
     constexpr std::size_t kNamed = 4;
     std::vector<const HostVessel*> named;

@@ -70,8 +70,16 @@ public:
 
     /// Runs frames until the clock reaches `until`; false with the error.
     bool RunUntil(double until, ProgressBar* progress, std::string& error);
-    /// One frame.
-    bool Frame(std::string& error);
+    /// One frame of `steps` steps of the scenario's length at once (a live
+    /// host warping while WarpHeld is empty): the clock moves on by all of
+    /// them, physics moves every body through them in one step, and the
+    /// modules get it as one step of that length (simdt).
+    bool Frame(std::string& error, long long steps = 1);
+    /// Why a frame of several steps would not move the world as they would
+    /// one by one ("Kite thrusts", "Kite is under guidance", "Kite is in the
+    /// air", "a key is held"); empty while every body coasts or rests on the
+    /// ground.
+    std::string WarpHeld() const;
 
     /// The scenario as it stands, in the scenario file format.
     std::string SaveText(const std::string& path);
@@ -106,7 +114,7 @@ private:
 
     // The frame's steps that are the mission's own (Frame.cpp); the others
     // are their folders' functions.
-    bool TakeInput(std::string& error);
+    bool TakeInput(long long steps, std::string& error);
     bool ApplyEvent(const Event& e, std::string& error);
     /// kvcConsumeKey on the focus vessel with the chord's keys down, the `fresh` ones pressed afresh.
     void OfferKeys(const KeyChord& chord, const std::string& text, bool held, std::span<const int> fresh);
@@ -120,7 +128,8 @@ private:
     Modules modules_;  ///< the plug-in vessels, in creation order
     ScenarioSettings settings_;
     double dt_ = 0.01;
-    long long frame_ = 0;
+    long long frame_ = 0;              ///< steps of dt_ since the load
+    long long coastFrames_ = 0, coastSteps_ = 0;  ///< frames of several steps, and their steps
     HostVessel* current_ = nullptr;  ///< whose callback runs (set through CurrentVessel)
     std::string pendingError_;       ///< a vessel a module created could not be attached
     FrameInput input_;

@@ -494,4 +494,67 @@ TEST_F(Mission, TheTimelineEscapesControlBytes) {
     for (unsigned char c : r.timeline) EXPECT_TRUE(c >= 0x20 || c == '\n') << int{c};
 }
 
+// A live host warping through a coast flies frames of many steps: the clock
+// and the modules' step (simdt) move on by all of them at once, the shuttle
+// lands where the steps one by one take it, and the summary says so.
+TEST_F(Mission, AFrameOfManyStepsCoastsWhereTheStepsOneByOneGo) {
+    kelvane::ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(kelvane::ReadScenarioFile(Sample("orbit.scn"), file, error)) << error;
+    VECTOR3 apart[2];
+    for (int k = 0; k < 2; ++k) {
+        kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+        ASSERT_TRUE(m.Load(file, std::nullopt, error)) << error;
+        ASSERT_EQ(m.WarpHeld(), "");
+        ASSERT_TRUE(k == 0 ? m.Frame(error, 100000) : m.RunUntil(1000, nullptr, error)) << error;
+        EXPECT_EQ(m.Frames(), 100000);
+        EXPECT_DOUBLE_EQ(m.Time(), 1000);
+        EXPECT_DOUBLE_EQ(standin::World::Get().simdt, k == 0 ? 1000 : DT);
+        apart[k] = m.Vessels()[0]->object->status.pos;
+        EXPECT_EQ(m.Summary().find("(100000 of them in 1 frame while every body coasted)") != std::string::npos, k == 0)
+            << m.Summary();
+        ASSERT_TRUE(m.Close(error)) << error;
+    }
+    const double dx = apart[0].x - apart[1].x, dy = apart[0].y - apart[1].y, dz = apart[0].z - apart[1].z;
+    EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 1e-3);
+}
+
+// What holds a live host's warp to steps of the scenario's length is named:
+// the first body that neither coasts nor rests on the ground, or a key a
+// "hold" keeps down.
+TEST_F(Mission, WhatHoldsTheWarpToSingleStepsIsNamed) {
+    const struct {
+        const char* scenario;
+        const char* events;
+        void (*change)(kelvane::Mission&);
+        const char* held;
+    } cases[] = {
+        {"orbit.scn", "", [](kelvane::Mission&) {}, ""},
+        {"orbit.scn", "", [](kelvane::Mission& m) { m.Vessels()[0]->object->thrustMod = 10; }, "Kite thrusts"},
+        {"launch.scn", "", [](kelvane::Mission&) {}, ""},
+        {"launch.scn", "",
+         [](kelvane::Mission& m) { m.Vessels()[0]->object->engineLevel[ENGINE_MAIN] = 0.1; },
+         "Kite thrusts"},
+        {"low.scn", "", [](kelvane::Mission&) {}, "Probe is in the air"},
+        {"orbit.scn", "0.01 hold 1 2\n", [](kelvane::Mission&) {}, "a key is held"},
+    };
+    Write("low.scn", "VESSEL Probe sts_sat\n  STATUS Flying\n  POS 0 0 6521000\n  VEL 0 -7818 0\nEND\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + " " + c.events);
+        kelvane::ScenarioFile file;
+        kelvane::EventScript script;
+        std::string error;
+        const std::string scenario = std::string(c.scenario) == "low.scn" ? PathOf("low.scn") : Sample(c.scenario);
+        ASSERT_TRUE(kelvane::ReadScenarioFile(scenario, file, error)) << error;
+        ASSERT_TRUE(kelvane::ParseEvents(c.events, "held.events", script, error)) << error;
+        kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+        ASSERT_TRUE(m.Load(file, std::nullopt, error)) << error;
+        m.SetEvents(std::move(script));
+        ASSERT_TRUE(m.Frame(error)) << error;
+        c.change(m);
+        EXPECT_EQ(m.WarpHeld(), c.held);
+        ASSERT_TRUE(m.Close(error)) << error;
+    }
+}
+
 }  // namespace

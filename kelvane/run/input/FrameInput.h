@@ -31,6 +31,8 @@ public:
     int Hold(const KeyChord& chord, double until, long long frame);
     /// The holds whose time is up by t, taken off: their numbers.
     const std::vector<int>& LetGo(double t, double dt);
+    /// Whether a hold keeps keys down (until the frame its time ends in).
+    bool Holding() const { return !holds_.empty(); }
     /// Every key held at t, together, in one chord; null when none is held.
     const KeyChord* HeldKeys(long long frame);
 

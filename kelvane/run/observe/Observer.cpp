@@ -3,6 +3,9 @@
 #include "kelvane/physics/Vector.h"
 #include "kelvane/run/Guards.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvane {
 
 namespace {
@@ -48,7 +51,7 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
     const bool news = eventsApplied || keysOffered_ || !created_.empty() ||
                       world_.changes != seenChanges_;
     if (!second && !sample && !news && focus == lastFocus_) return;  // most frames
-    if (second) nextLook_ += 1;
+    if (second) nextLook_ = std::max(nextLook_ + 1, std::floor(t + Slack(dt_)) + 1);  // past a frame of several steps
     if (focus != lastFocus_) {
         const HostVessel* was = HostOf(lastFocus_);
         lastFocus_ = focus;
@@ -63,6 +66,7 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
     if (sample) {
         Sample(vessels, t);
         nextSample_ += sampleInterval_;
+        if (t >= nextSample_ - Slack(dt_)) nextSample_ = t + sampleInterval_;  // a frame longer than the interval
     }
 }
 
