@@ -7,7 +7,13 @@
 namespace {
 
 constexpr const char* FLY_HELP = R"(Flies a scenario from the terminal, on the frame loop of kelvane run, in real
-time times the warp factor. The screen shows the focus vessel: time, altitude,
+time times the warp factor. Up to a warp of 1000 every frame is one step of
+the scenario's length. Above it, while every body coasts on an orbit above the
+air or rests on the ground, a frame takes all the steps the warp owes at once
+(a month of orbit in 26 s at 100000), and the modules get it as one step of
+that length (simdt); a body that thrusts, is guided or flies in the air holds
+the frames to one step each, and the screen says which ("warp held: Kite
+thrusts"). The screen shows the focus vessel: time, altitude,
 speed, orbit, mass, thrust, throttle, configuration, doors, gear, the arm's
 joints, grapple, platform and payload, the vessels and the last timeline lines.
 
@@ -20,7 +26,8 @@ a plug-in that hangs). The README has the whole key table.
 
 --record writes the session as an event script: kelvane run SCENARIO --events
 FILE --until T (T on its last line) replays it to the same timeline, trace and
-saved scenario. The warp changes no simulation time.)";
+saved scenario; after frames of several steps, to the same events and the
+state within rounding. The warp changes no simulation time.)";
 
 kelvane::cli::Action SetupFly(CLI::App& sub) {
     auto o = std::make_shared<kelvane::fly::FlyOptions>();
@@ -28,7 +35,7 @@ kelvane::cli::Action SetupFly(CLI::App& sub) {
     sub.add_option("scenario", o->scenarioPath, "Scenario file to fly")->required();
     sub.add_option("--events", o->eventsPath, "Event script that plays along with what you type")->type_name("FILE");
     sub.add_option("--record", o->recordPath, "Write the session as an event script to FILE")->type_name("FILE");
-    sub.add_option("--warp", o->warp, "Simulation seconds per wall-clock second, 0.1 to 1000 (default 1)")
+    sub.add_option("--warp", o->warp, "Simulation seconds per wall-clock second, 0.1 to 1000000 (default 1)")
         ->type_name("N");
     sub.add_option("--pause-at", o->pauseAt, "Pause when the simulation time reaches T (repeatable)")
         ->type_name("T")

@@ -39,6 +39,11 @@ thrust with the staging events marked (PNG or SVG by the file's extension);
 end and the time of every mark of the timeline, one "key value" line each
 (what kelvane sweep reads of each run).
 
+A long coast is best flown with a long --step: a body without thrust whose
+orbit stays above the air (200 km) moves on its exact two-body arc whatever
+the step (a year of orbit at --step 1000 is 31536 steps), while thrust, the
+air and the modules' motions need the scenario's own step.
+
 A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
 saved) and keeps at most 1e6 telemetry samples of every body; its trace
 grows to 1 GiB at most (--trace-limit), and a run whose trace would pass that

@@ -72,7 +72,7 @@ std::vector<InputFile> InputsOf(const FlyOptions& o) {
 
 std::string CheckOptions(const FlyOptions& o) {
     if (!(std::isfinite(o.warp) && o.warp >= WARPS[0] && o.warp <= WARPS[std::size(WARPS) - 1]))
-        return "--warp: the warp factor must be from 0.1 to 1000";
+        return "--warp: the warp factor must be from 0.1 to 1000000";
     for (double t : o.pauseAt)
         if (!(std::isfinite(t) && t >= 0 && t <= 1e9)) return "--pause-at: a simulation time from 0 s to 1e9 s";
     // No output replaces an input or another output.

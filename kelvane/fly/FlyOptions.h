@@ -31,6 +31,11 @@ std::vector<OutputRequest> OutputsOf(const FlyOptions& options, bool withRecord)
 std::vector<InputFile> InputsOf(const FlyOptions& options);
 
 /// The warp factors ] and [ step through.
-inline constexpr double WARPS[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+inline constexpr double WARPS[] = {0.1, 0.2, 0.5, 1,   2,   5,   10,  20,  50,  100, 200, 500, 1e3, 2e3,
+                                   5e3, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5, 1e6};
+/// Up to this warp every frame is one step of the scenario's length, as in
+/// kelvane run, so that a recording replays byte for byte; above it, a frame
+/// takes the steps owed at once while every body coasts.
+inline constexpr double STEPWISE_WARP = 1000;
 
 }  // namespace kelvane::fly

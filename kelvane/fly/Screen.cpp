@@ -89,7 +89,7 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     auto add = [&](const std::string& s) { out.push_back(Fit(s, columns)); };
 
     std::string state = view.paused ? "PAUSED" : view.behind ? "running (behind)" : "running";
-    add(Format("kelvane fly  %-20s  t %10.3f s  warp %gx  %s", Fit(std::filesystem::path(view.scenario).filename().string(), 20).c_str(), r.time, view.warp,
+    add(Format("kelvane fly  %-20s  t %10.3f s  warp %.7gx  %s", Fit(std::filesystem::path(view.scenario).filename().string(), 20).c_str(), r.time, view.warp,
                state.c_str()));
     add(Format("Focus     %s (%s%s)", r.focus.c_str(), r.className.c_str(), r.plugin ? ", plug-in" : ", host body"));
     // Room for "ballistic, apoapsis 1234.5 km" within 80 columns.
@@ -161,7 +161,8 @@ std::vector<std::string> Layout(const View& view, int columns, int lines) {
     }
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) add(*it);
     while (static_cast<int>(out.size()) < lines - 2) add("");
-    add((view.prefixes.empty() ? std::string() : "[" + view.prefixes + "] ") + view.message);
+    const std::string held = view.held.empty() || view.paused ? std::string() : "warp held: " + view.held + "   ";
+    add((view.prefixes.empty() ? std::string() : "[" + view.prefixes + "] ") + held + view.message);
     add(columns >= 100 ? "Up/Down throttle  PgUp/PgDn full/cut  [ ] warp  Space pause  Tab focus  s save  ? help  q quit"
                        : "Up/Down/PgUp/PgDn throttle  [ ] warp  Space pause  Tab focus  ? help  q quit");
     return out;

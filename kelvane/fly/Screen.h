@@ -22,6 +22,7 @@ struct View {
     double warp = 1;
     bool paused = false;
     bool behind = false;      ///< the machine cannot keep up with the warp
+    std::string held;         ///< why the warp's steps are taken one by one ("Kite thrusts"); empty: they are not
     std::string prefixes;     ///< "Shift", "Control", "Shift+Control" or empty
     std::string message;      ///< the last thing the user should know
     const std::deque<std::string>* timeline = nullptr;

@@ -127,12 +127,14 @@ public:
             if (!paused_ && !tooSmall_ && !help_) {  // the flight waits while the help is read
                 owed += wall * warp_;
                 const double dt = mission_.Step();
+                held_.clear();
                 // At most 40 ms of frames before the screen and keys get their turn.
                 const double deadline = now + 0.04;
                 long long run = 0;
                 while (owed >= dt && !paused_) {
-                    if (!Step(error)) return false;
-                    owed -= dt;
+                    const long long steps = FrameSteps(owed);
+                    if (!Step(error, steps)) return false;
+                    owed -= static_cast<double>(steps) * dt;
                     dirty |= CheckPause();
                     if ((++run & 63) == 0 && WallNow() > deadline) {
                         behind_ = owed > warp_ * 0.1;
@@ -160,7 +162,10 @@ public:
             return false;
         const std::string until = UntilText(mission_.Frames(), mission_.Step());
         record_.Note("ended at " + until + " s: kelvane run " + o_.scenarioPath + " --events " + o_.recordPath +
-                     " --until " + until + " replays it");
+                     " --until " + until + " replays it" +
+                     (warped_ ? " in steps of the scenario's length (the session took some at once while every body "
+                                "coasted: the same events, the state within rounding)"
+                              : ""));
         if (!mission_.Close(error)) return false;
         timelineStream_ << mission_.Summary() << '\n';
         // A plug-in first loaded in flight is an input too. The outputs take
@@ -186,12 +191,33 @@ private:
         return f;
     }
 
-    // One frame: the script's events due by its time, then what was typed
-    // since the last frame, then the frame itself.
-    bool Step(std::string& error) {
+    // The steps of the next frame: one; above STEPWISE_WARP, while every body
+    // coasts and nothing was typed, as many as the warp owes, ending before
+    // the frame that applies the script's next event and at the next pause.
+    // What holds the steps to one holds them until the screen and keys have
+    // had their turn.
+    long long FrameSteps(double owed) {
+        const double dt = mission_.Step();
+        // In doubles first: a script's event may lie far beyond a step count's range.
+        double wanted = std::min(std::floor(owed / dt), 1e15);
+        if (warp_ <= STEPWISE_WARP || !(wanted >= 2) || !pending_.empty() || !held_.empty()) return 1;
+        held_ = mission_.WarpHeld();
+        if (!held_.empty()) return 1;
+        const long long now = mission_.Frames();
+        const double due = nextScript_ < script_.events.size() ? script_.events[nextScript_].time : HUGE_VAL;
+        auto steps = static_cast<long long>(std::max(std::min(wanted, std::floor(due / dt) - static_cast<double>(now)), 1.0));
+        while (steps > 1 && static_cast<double>(now + steps) * dt + 1e-9 * dt >= due) --steps;
+        if (nextPause_ < pauseFrames_.size()) steps = std::min(steps, pauseFrames_[nextPause_] - now);
+        return std::max(steps, 1LL);
+    }
+
+    // One frame of `steps` steps: the script's events due by its time, then
+    // what was typed since the last frame, then the frame itself.
+    bool Step(std::string& error, long long steps = 1) {
         const double dt = mission_.Step();
         const double before = static_cast<double>(mission_.Frames()) * dt;
-        const double t = static_cast<double>(mission_.Frames() + 1) * dt;
+        const double t = static_cast<double>(mission_.Frames() + steps) * dt;
+        if (steps > 1) warped_ = true;
         double latest = 0;
         while (nextScript_ < script_.events.size() && script_.events[nextScript_].time <= t + 1e-9 * dt) {
             const Event& e = script_.events[nextScript_++];
@@ -208,7 +234,7 @@ private:
         pending_.clear();
         pendingThrottle_.reset();
         pendingFocus_.clear();
-        return mission_.Frame(error);
+        return mission_.Frame(error, steps);
     }
 
     bool CheckPause() {
@@ -335,7 +361,9 @@ private:
                 if (up && WARPS[i] <= warp_ && i + 1 < std::size(WARPS)) ++i;
                 if (!up && i > 0) --i;
                 warp_ = WARPS[i];
-                message_ = "warp " + standin::FormatDouble(warp_);
+                char text[32];
+                std::snprintf(text, sizeof text, "warp %.7g", warp_);
+                message_ = text;
                 break;
             }
             case HostCommand::Pause:
@@ -357,6 +385,7 @@ private:
         v.warp = warp_;
         v.paused = paused_ || tooSmall_;
         v.behind = behind_;
+        v.held = held_;
         v.prefixes = keys_.Held();
         v.message = message_;
         v.timeline = &tap_.lines;
@@ -384,6 +413,8 @@ private:
     std::string stem_;
     std::string message_ = "? shows every key";
     double warp_ = 1;
+    std::string held_;     ///< why the steps owed are taken one by one
+    bool warped_ = false;  ///< a frame took several steps
     bool paused_ = false, help_ = false, tooSmall_ = false, quit_ = false, behind_ = false;
 };
 

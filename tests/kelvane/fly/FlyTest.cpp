@@ -355,6 +355,14 @@ TEST(FlyScreen, ItFillsTheTerminalWithinItsWidthAndLargerOnesShowMoreTimeline) {
     EXPECT_EQ(wrapped[21], std::string(12, ' ') + "Corvanta_tank");
     timeline.pop_back();
     timeline.pop_back();
+    // What holds the warp to single steps leads the message line while the flight runs.
+    v.held = "Kite-Tank is in the air";
+    v.message = "throttle 1";
+    EXPECT_EQ(Layout(v, 80, 24)[22], "warp held: Kite-Tank is in the air   throttle 1");
+    v.paused = true;
+    EXPECT_EQ(Layout(v, 80, 24)[22], "throttle 1");
+    v.paused = false;
+    v.held.clear();
     // Vessels that do not fit are counted.
     v.readouts.vessels.assign(40, "Kite-Something");
     const std::vector<std::string> crowded = Layout(v, 80, 24);
@@ -386,7 +394,8 @@ TEST(FlyOptions, BadOptionsAreRefusedWithTheReason) {
     const Case cases[] = {
         {"sound", with([](FlyOptions&) {}), ""},
         {"warp 0", with([](FlyOptions& o) { o.warp = 0; }), "--warp"},
-        {"warp 2000", with([](FlyOptions& o) { o.warp = 2000; }), "--warp"},
+        {"warp 1000000", with([](FlyOptions& o) { o.warp = 1e6; }), ""},
+        {"warp 2000000", with([](FlyOptions& o) { o.warp = 2e6; }), "--warp"},
         {"warp nan", with([](FlyOptions& o) { o.warp = std::nan(""); }), "--warp"},
         {"pause at -1", with([](FlyOptions& o) { o.pauseAt = {5, -1}; }), "--pause-at"},
         {"pause at inf", with([](FlyOptions& o) { o.pauseAt = {HUGE_VAL}; }), "--pause-at"},

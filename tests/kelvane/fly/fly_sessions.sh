@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sessions of kelvane fly on a terminal that tmux emulates, read back from its
 # screen: a short launch mission flown by keys and replayed by kelvane run to
-# the same timeline, trace and saved scenario; a plug-in that crashes or hangs;
+# the same timeline, trace and saved scenario; a month of orbit at a warp of
+# 100000 and what holds the warp; a plug-in that crashes or hangs;
 # every key and modifier as a plug-in receives it; SIGTERM; a terminal too
 # small and then large again; a save that cannot be written. The flight pauses itself at the times given
 # (--pause-at), and keys typed while paused apply in the next frame, so what
@@ -91,6 +92,38 @@ for f in end.scn timeline.txt trace.jsonl; do
     cmp "flown/$f" "replay/$f" || fail "the replay's $f differs from the flown session's"
 done
 echo "pass  a mission flown by keys replays to the same saved scenario, timeline and trace"
+
+# --- A month of orbit at --warp 100000, and what holds the warp ---------------
+# While every body coasts a frame takes all the steps the warp owes: 30 days
+# take 26 s of wall time, and the shuttle ends where kelvane run puts it (at
+# steps of 10 s: a coasting body's arc is exact whatever the step).
+mkdir month
+started=$(date +%s.%N)
+start "cd month && $kelvane fly $scenarios/orbit.scn --warp 100000 --pause-at 2592000 --save end.scn --record rec.events"
+wait_for "paused at 2592000.000 s"
+took=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+keys q
+finished 0
+stop
+grep -q "^# ended at 2592000 s: .* in steps of the scenario's length" month/rec.events ||
+    fail "the recording does not say how it replays: $(cat month/rec.events)"
+(cd month && "$kelvane" run "$scenarios/orbit.scn" --until 2592000 --step 10 --save run.scn >/dev/null)
+apart=$(awk '/^  POS / { n++; x[n] = $2; y[n] = $3; z[n] = $4 }
+    END { printf "%.4f", sqrt((x[1] - x[2]) ^ 2 + (y[1] - y[2]) ^ 2 + (z[1] - z[2]) ^ 2) }' month/end.scn month/run.scn)
+awk -v d="$apart" 'BEGIN { exit !(d < 1) }' || fail "the flown month ends $apart m from kelvane run's"
+echo "pass  a month of orbit at --warp 100000 in $took s of wall time, $apart m from kelvane run --until 2592000"
+
+# Thrusting on the pad (10 %, far below its weight) the steps are the
+# scenario's, one by one, and the screen says why.
+start "$kelvane fly $scenarios/launch.scn --warp 2000"
+wait_for "Focus     Kite (Corvanta, plug-in)"
+keys Up
+wait_for "warp held: Kite thrusts"
+expect "Throttle  10%"
+keys q
+finished 0
+stop
+echo "pass  the screen says what holds the warp to the scenario's steps: a body thrusting"
 
 # --- A plug-in that crashes ----------------------------------------------------
 mkdir crash
