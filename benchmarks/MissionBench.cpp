@@ -26,7 +26,6 @@ Flight Fly(const kelvane::ScenarioFile& file, const kelvane::EventScript& events
            benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
-    mission.KeepSamples(false);  // as kelvane run keeps none without a telemetry file or a plot
     std::string error;
     if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
     mission.SetEvents(events);

@@ -83,7 +83,6 @@ public:
         if (!ReadScenarioFile(o_.scenarioPath, file, error)) return false;
         if (!o_.eventsPath.empty() && !ReadEventFile(o_.eventsPath, script_, error)) return false;
         if (!o_.tracePath.empty()) mission_.StartTrace(*outputs_.Find(o_.tracePath), o_.traceLimit);
-        mission_.KeepSamples(false);
         mission_.FlyOnWhenASaveFails();
         if (!mission_.Load(file, std::nullopt, error) || !outputs_.CheckAgainst(PluginFiles(), error)) return false;
         EventScript live;

@@ -29,11 +29,20 @@ struct StagingMark {
 };
 // All return false and fill `error` (one line naming the file and the problem) on failure; nothing half-written stays behind.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
-bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error);
 bool WritePlot(const std::string& path, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks, std::string& error); // .png or .svg by extension
 // The same into a reserved output, which the caller then publishes.
-bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error);
 bool WritePlot(AtomicOutput& out, const std::vector<TelemetrySample>& samples, const std::vector<StagingMark>& marks, std::string& error);
+/// The telemetry file, written as the run samples: its header at once, then
+/// a row for each sample. A write that failed shows when the file is closed.
+class TelemetryCsv {
+public:
+    explicit TelemetryCsv(AtomicOutput& out);
+    void Add(const TelemetrySample& sample);
+
+private:
+    AtomicOutput& out_;
+    std::string row_;
+};
 // Whether a plot of that name can be drawn: a known extension and its driver installed.
 bool PlotKindKnown(const std::string& path, std::string& error);
 

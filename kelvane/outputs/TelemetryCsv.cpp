@@ -26,13 +26,7 @@ void AppendField(std::string& out, const std::string& text) {
 
 }  // namespace
 
-bool WriteTelemetryCsv(const std::string& path, const std::vector<TelemetrySample>& samples, std::string& error) {
-    AtomicOutput out;
-    return out.Open(path, error) && WriteTelemetryCsv(out, samples, error) && out.Commit(error);
-}
-
-bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& samples, std::string& error) {
-    if (!out.Restart(error)) return false;
+TelemetryCsv::TelemetryCsv(AtomicOutput& out) : out_(out) {
     // The arm's columns are its joints' names, "sh_p_deg" for SH_P.
     std::string header = "t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config,periapsis_m,apoapsis_m,"
                          "door,gear";
@@ -41,38 +35,38 @@ bool WriteTelemetryCsv(AtomicOutput& out, const std::vector<TelemetrySample>& sa
         for (char c : j.name) header += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         header += "_deg";
     }
-    out.Write(header + ",grappled,released\n");
-    std::string row;
-    for (const TelemetrySample& s : samples) {
-        row.clear();
-        standin::AppendShortest(row, s.t);
+    out_.Write(header + ",grappled,released\n");
+}
+
+void TelemetryCsv::Add(const TelemetrySample& s) {
+    std::string& row = row_;
+    row.clear();
+    standin::AppendShortest(row, s.t);
+    row += ',';
+    AppendField(row, s.body);
+    for (double value : {s.altitude, s.speed, s.mass, s.thrust, s.propellant}) {
         row += ',';
-        AppendField(row, s.body);
-        for (double value : {s.altitude, s.speed, s.mass, s.thrust, s.propellant}) {
-            row += ',';
-            standin::AppendShortest(row, value);
-        }
-        row += ',';
-        if (s.config != -1) row += std::to_string(s.config);
-        for (double value : {s.periapsis, s.apoapsis}) {
-            row += ',';
-            standin::AppendShortest(row, value);
-        }
-        // Host bodies have no mechanisms, and a line a module does not write leaves its field empty.
-        const MechanismSample& m = s.mechanisms;
-        const auto field = [&](double value) {
-            row += ',';
-            if (s.plugin && !std::isnan(value)) standin::AppendShortest(row, value);
-        };
-        field(m.door);
-        field(m.gear);
-        for (double joint : m.joints) field(joint);
-        field(m.grappled);
-        field(m.released);
-        row += '\n';
-        out.Write(row);
+        standin::AppendShortest(row, value);
     }
-    return out.Close(error);
+    row += ',';
+    if (s.config != -1) row += std::to_string(s.config);
+    for (double value : {s.periapsis, s.apoapsis}) {
+        row += ',';
+        standin::AppendShortest(row, value);
+    }
+    // Host bodies have no mechanisms, and a line a module does not write leaves its field empty.
+    const MechanismSample& m = s.mechanisms;
+    const auto field = [&](double value) {
+        row += ',';
+        if (s.plugin && !std::isnan(value)) standin::AppendShortest(row, value);
+    };
+    field(m.door);
+    field(m.gear);
+    for (double joint : m.joints) field(joint);
+    field(m.grappled);
+    field(m.released);
+    row += '\n';
+    out_.Write(row);
 }
 
 }  // namespace kelvane

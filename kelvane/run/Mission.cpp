@@ -236,14 +236,6 @@ bool Mission::RunUntil(double until, ProgressBar* progress, std::string& error) 
     return true;
 }
 
-bool Mission::Finish(const std::string& savePath, const std::string& telemetryPath, const std::string& plotPath,
-                     std::string& error) {
-    if (!savePath.empty() && !WriteFileAtomically(savePath, SaveText(savePath), error)) return false;
-    if (!telemetryPath.empty() && !WriteTelemetryCsv(telemetryPath, Samples(), error)) return false;
-    if (!plotPath.empty() && !WritePlot(plotPath, Samples(), timeline_.Marks(), error)) return false;
-    return true;
-}
-
 bool Mission::Close(std::string& error) {
     ExitInstances();
     if (!trace_) return true;

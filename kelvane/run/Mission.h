@@ -65,8 +65,8 @@ public:
     /// class of the host (a misspelt class, most likely); null: none shown.
     void WarnInto(std::ostream* warnings) { warnings_ = warnings; }
     void SampleEvery(double interval) { observer_.SampleEvery(interval); }
-    /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
-    void KeepSamples(bool keep) { observer_.KeepSamples(keep); }
+    /// Where the telemetry samples go as they are taken; without it none is taken.
+    void SampleInto(Observer::SampleSink sink) { observer_.SampleInto(std::move(sink)); }
 
     /// Runs frames until the clock reaches `until`; false with the error.
     bool RunUntil(double until, ProgressBar* progress, std::string& error);
@@ -83,8 +83,6 @@ public:
 
     /// The scenario as it stands, in the scenario file format.
     std::string SaveText(const std::string& path);
-    bool Finish(const std::string& savePath, const std::string& telemetryPath, const std::string& plotPath,
-                std::string& error);
     /// Every module instance goes (kvcExit); the trace file takes its name.
     /// A mission destroyed without it leaves no trace file.
     bool Close(std::string& error);
@@ -94,7 +92,6 @@ public:
     long long Frames() const { return frame_; }
     const std::vector<std::unique_ptr<HostVessel>>& Vessels() const { return vessels_; }
     HostVessel* FindVessel(const std::string& name) const;
-    const std::vector<TelemetrySample>& Samples() const { return observer_.Samples(); }
     const Timeline& TimelineOf() const { return timeline_; }
     const TraceWriter* Trace() const { return trace_.get(); }
     /// The line `kelvane run` ends with: the run, and where the focus vessel is.

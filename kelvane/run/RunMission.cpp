@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <csignal>
@@ -29,6 +30,7 @@ struct Plan {
     double dt = 0;
     double until = 0;
     long long steps = 0;
+    double sampleTimes = 0;  ///< of the telemetry, at the start and every --sample seconds
     std::vector<OutputRequest> outputs;
     std::vector<InputFile> inputs;
 };
@@ -80,10 +82,11 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     // Samples are taken at the start and every --sample seconds, at most once a step.
     const double end = steps * plan.dt;
     const double samples = std::min(steps, std::floor(end / options.sampleInterval + 1e-9)) + 1;
-    if ((!options.telemetryPath.empty() || !options.plotPath.empty()) && !(samples <= MAX_SAMPLE_TIMES)) {
+    plan.sampleTimes = samples;
+    if (!options.plotPath.empty() && !(samples <= MAX_SAMPLE_TIMES)) {
         error = "--sample: the run to " + Seconds(end) + ", sampled every " + Seconds(options.sampleInterval) +
                 ", would keep " + std::to_string(static_cast<long long>(samples)) + " samples of every body, more than the 1e6 a run may keep for its "
-                "telemetry and plot; --sample or --until can change it";
+                "plot; --sample or --until can change it";
         return false;
     }
 
@@ -93,7 +96,7 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     };
     add("", "--save", options.savePath, false, false);
     add("", "--trace", options.tracePath, false, true);
-    add("", "--telemetry", options.telemetryPath, false, false);
+    add("", "--telemetry", options.telemetryPath, false, true);
     add("", "--plot", options.plotPath, true, false);
     add("", "--outcome", options.outcomePath, false, false);
     for (const Event& e : events)
@@ -112,7 +115,18 @@ std::vector<InputFile> PluginFiles(const Mission& mission) {
 }
 
 // Events the run never reaches: the user most likely meant them to apply.
-void WarnBeforeFlight(const Plan& plan, std::ostream* warnings) {
+// A telemetry file that will pass 1 GB with the vessels loaded alone.
+void WarnBeforeFlight(const Plan& plan, const RunOptions& options, std::size_t vessels, std::ostream* warnings) {
+    const double rows = plan.sampleTimes * static_cast<double>(vessels);
+    if (!options.telemetryPath.empty() && rows * TELEMETRY_ROW_BYTES > 1e9) {
+        char size[160];
+        std::snprintf(size, sizeof size, "about %.1f GB or more: %.0f rows, %zu %s at %.0f sample times",
+                      rows * TELEMETRY_ROW_BYTES / 1e9, rows, vessels, vessels == 1 ? "vessel" : "vessels",
+                      plan.sampleTimes);
+        Warn(warnings, "--telemetry " + options.telemetryPath + " will take " + size + ", about " +
+                           std::to_string(static_cast<int>(TELEMETRY_ROW_BYTES)) +
+                           " bytes a row (vessels created in flight add rows); --sample or --until can change it");
+    }
     const double end = static_cast<double>(plan.steps) * plan.dt;
     const std::vector<Event>& events = plan.script.events;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -144,7 +158,15 @@ bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostrea
     if (options.defaultModules) folders.push_back(DefaultModulesFolder());
     Mission mission(folders, &timeline);
     mission.SampleEvery(options.sampleInterval);
-    mission.KeepSamples(!options.telemetryPath.empty() || !options.plotPath.empty());
+    // The telemetry's rows go to its file as the samples are taken.
+    std::optional<TelemetryCsv> telemetry;
+    if (!options.telemetryPath.empty()) telemetry.emplace(*outputs.Find(options.telemetryPath));
+    std::vector<TelemetrySample> plotted;
+    if (telemetry || !options.plotPath.empty())
+        mission.SampleInto([&](const TelemetrySample& s) {
+            if (telemetry) telemetry->Add(s);
+            if (!options.plotPath.empty()) plotted.push_back(s);
+        });
     if (!options.tracePath.empty()) mission.StartTrace(*outputs.Find(options.tracePath), options.traceLimit);
     mission.SaveScriptInto([&outputs](const std::string& path, const std::string& text, std::string& problem) {
         AtomicOutput* out = outputs.Find(path);
@@ -157,7 +179,7 @@ bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostrea
     mission.WarnInto(warnings);
     if (!mission.Load(plan.file, plan.dt, error)) return false;
     if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
-    WarnBeforeFlight(plan, warnings);
+    WarnBeforeFlight(plan, options, mission.Vessels().size(), warnings);
     mission.SetEvents(std::move(plan.script));
     if (!mission.RunUntil(plan.until, &bar, error)) return false;
     bar.Finish();
@@ -165,10 +187,8 @@ bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostrea
 
     if (!options.savePath.empty() && !outputs.Find(options.savePath)->Replace(mission.SaveText(options.savePath), error))
         return false;
-    if (!options.telemetryPath.empty() && !WriteTelemetryCsv(*outputs.Find(options.telemetryPath), mission.Samples(), error))
-        return false;
-    if (!options.plotPath.empty() &&
-        !WritePlot(*outputs.Find(options.plotPath), mission.Samples(), mission.TimelineOf().Marks(), error))
+    if (telemetry && !outputs.Find(options.telemetryPath)->Close(error)) return false;
+    if (!options.plotPath.empty() && !WritePlot(*outputs.Find(options.plotPath), plotted, mission.TimelineOf().Marks(), error))
         return false;
     if (!options.outcomePath.empty() &&
         !outputs.Find(options.outcomePath)->Replace(sweep::OutcomeText(mission), error))
@@ -264,7 +284,7 @@ bool Inspect(const RunOptions& options, Plan& plan, const RunOutputs& outputs, s
     mission.WarnInto(options.warnings);
     if (!mission.Load(plan.file, plan.dt, error)) return false;
     if (!outputs.CheckAgainst(PluginFiles(mission), error)) return false;
-    WarnBeforeFlight(plan, options.warnings);
+    WarnBeforeFlight(plan, options, mission.Vessels().size(), options.warnings);
 
     report << "scenario " << options.scenarioPath << ": " << mission.Vessels().size()
            << (mission.Vessels().size() == 1 ? " vessel" : " vessels") << '\n';

@@ -8,6 +8,7 @@
 #include "kelvane/run/HostVessel.h"
 #include "kelvane/timeline/Timeline.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,10 @@ public:
     Observer(const standin::World& world, Timeline& timeline) : world_(world), timeline_(timeline) {}
 
     void SampleEvery(double interval) { sampleInterval_ = interval; }
-    /// Without telemetry or a plot to write, samples are not kept, so a long run does not grow.
-    void KeepSamples(bool keep) { keepSamples_ = keep; }
+    /// Where each sample goes as it is taken (the telemetry file's rows, the
+    /// plot's points); without one none is taken.
+    using SampleSink = std::function<void(const TelemetrySample&)>;
+    void SampleInto(SampleSink sink) { sink_ = std::move(sink); }
 
     /// The world as loaded: every plug-in vessel's lines are what later looks
     /// compare with; the first sample; the next look a second on.
@@ -36,8 +39,6 @@ public:
     /// The look of the frame at t; `eventsApplied`: the script acted in it.
     void Look(const VesselList& vessels, VESSELHANDLE focus, double t, bool eventsApplied);
 
-    const std::vector<TelemetrySample>& Samples() const { return samples_; }
-
 private:
     void LookAtVessels(const VesselList& vessels, double t, bool everyone);
     void Sample(const VesselList& vessels, double t);
@@ -53,8 +54,8 @@ private:
     double nextLook_ = 1;
     double sampleInterval_ = 1;
     double nextSample_ = 0;
-    bool keepSamples_ = true;
-    std::vector<TelemetrySample> samples_;
+    SampleSink sink_;
+    TelemetrySample sample_{};  ///< each body's in turn
 };
 
 }  // namespace kelvane

@@ -1,4 +1,5 @@
 #include "ScratchDir.h"
+#include "kelvane/outputs/AtomicOutput.h"
 #include "kelvane/outputs/Outputs.h"
 
 #include <cmath>
@@ -11,6 +12,16 @@ using TelemetryCsv = ScratchDir;
 constexpr const char* HEADER =
     "t,body,altitude_m,speed_mps,mass_kg,thrust_N,propellant,config,periapsis_m,apoapsis_m,"
     "door,gear,sh_p_deg,sh_y_deg,el_p_deg,wr_p_deg,wr_y_deg,wr_r_deg,grappled,released\n";
+
+// The file of these samples, as a run writes it while it samples.
+void WriteCsv(const std::string& path, const std::vector<kelvane::TelemetrySample>& samples) {
+    kelvane::AtomicOutput out;
+    std::string error;
+    EXPECT_TRUE(out.Open(path, error)) << error;
+    kelvane::TelemetryCsv csv(out);
+    for (const kelvane::TelemetrySample& s : samples) csv.Add(s);
+    EXPECT_TRUE(out.Commit(error)) << error;
+}
 
 // A plug-in vessel's row carries its mechanisms, a line its module did not
 // write left empty; a host body's mechanism fields are all empty, and an
@@ -28,8 +39,7 @@ TEST_F(TelemetryCsv, OneRowPerSampleWithNumbersThatReadBackExactly) {
     samples[1].periapsis = 250000;
     samples[1].apoapsis = std::numeric_limits<double>::infinity();
     samples[1].mechanisms = {1, 1, {1, 1, 1, 1, 1, 1}, 1, 1};  // not a plug-in's: not written
-    std::string error;
-    ASSERT_TRUE(kelvane::WriteTelemetryCsv(PathOf("t.csv"), samples, error)) << error;
+    WriteCsv(PathOf("t.csv"), samples);
     EXPECT_EQ(ReadFile(PathOf("t.csv")),
               std::string(HEADER) +
                   "0.1,Kite,12.5,0.30000000000000004,2041000,30160000,1,0,-6371000,12.5,0.32,,10.000000949809074,0,-5.5,0,0,0.1,1,0\n"
@@ -37,17 +47,9 @@ TEST_F(TelemetryCsv, OneRowPerSampleWithNumbersThatReadBackExactly) {
 }
 
 TEST_F(TelemetryCsv, ABodyNameWithACommaOrQuoteIsQuoted) {
-    std::string error;
-    ASSERT_TRUE(kelvane::WriteTelemetryCsv(PathOf("t.csv"), {{0, "Kite,\"B\"", 0, 0, 0, 0, 0, 3}}, error)) << error;
-    EXPECT_EQ(ReadFile(PathOf("t.csv")), std::string(HEADER) + "0,\"Kite,\"\"B\"\"\",0,0,0,0,0,3,0,0,,,,,,,,,,\n");
-}
-
-TEST_F(TelemetryCsv, AFailedWriteNamesTheFileAndLeavesNothing) {
-    const std::string target = PathOf("absent/t.csv");
-    std::string error;
-    EXPECT_FALSE(kelvane::WriteTelemetryCsv(target, {{0, "Kite", 0, 0, 0, 0, 0, 0}}, error));
-    EXPECT_NE(error.find(target), std::string::npos) << error;
-    EXPECT_TRUE(Entries().empty());
+    WriteCsv(PathOf("t.csv"), {{0, "Kite,\"B\"", 0, 0, 0, 0, 0, 3}});
+    EXPECT_EQ(ReadFile(PathOf("t.csv")),
+              std::string(HEADER) + "0,\"Kite,\"\"B\"\"\",0,0,0,0,0,3,0,0,,,,,,,,,,\n");
 }
 
 }  // namespace

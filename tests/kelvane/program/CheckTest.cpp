@@ -56,6 +56,29 @@ TEST_F(Check, NamesAFocusOnAVesselTheScenarioDoesNotHold) {
     EXPECT_NE(run.err.find("e.events:1: no vessel named 'Nobody'"), std::string::npos) << run.err;
 }
 
+// A telemetry file that will pass 1 GB is said before the flight, as a lower
+// bound: the vessels loaded at about 100 bytes a row (a module may create
+// more); one that will not pass it goes unsaid.
+TEST_F(Check, WarnsOfATelemetryFileThatWillPassAGigabyte) {
+    Write("launch.scn", Sample("launch.scn"));
+    const struct {
+        const char* args;
+        const char* warning;  // empty: none
+    } cases[] = {
+        {"check launch.scn --until 1e8 --step 1 --sample 10 --telemetry t.csv",
+         "kelvane: warning: --telemetry t.csv will take about 1.0 GB or more: 10000001 rows, 1 vessel at 10000001 "
+         "sample times, about 100 bytes a row (vessels created in flight add rows); --sample or --until can change "
+         "it\n"},
+        {"check launch.scn --until 1e8 --step 1 --sample 20 --telemetry t.csv", ""},
+        {"check launch.scn --until 1e8 --step 1 --sample 10 --trace t.jsonl", ""},
+    };
+    for (const auto& c : cases) {
+        const Finished f = RunKelvane(Words(c.args), dir);
+        EXPECT_EQ(f.status, 0) << c.args << ": " << f.err;
+        EXPECT_EQ(f.err, c.warning) << c.args;
+    }
+}
+
 TEST_F(Check, FailsOnWhatARunWouldRefuse) {
     Write("orbit.scn", Sample("orbit.scn"));
     Write("bad.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  PROPELLANT 7\n  CONFIGURATION 3\nEND\n");
