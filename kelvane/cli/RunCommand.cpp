@@ -45,9 +45,9 @@ the step (a year of orbit at --step 1000 is 31536 steps), while thrust, the
 air and the modules' motions need the scenario's own step.
 
 A run takes from 1 to 1e9 steps (--until 0: none, the scenario is loaded and
-saved) and keeps at most 1e6 samples of every body for a plot (the
-telemetry's rows go to its file as they are taken, and a file that will pass
-1 GB is a warning before the flight); its trace
+saved); the telemetry's rows go to its file as they are taken (a file that
+will pass 1 GB is a warning before the flight) and a plot keeps a bounded
+number of points of every body, so that neither grows with the run; its trace
 grows to 1 GiB at most (--trace-limit), and a run whose trace would pass that
 stops there, writing no output; a scenario or script line holds at most 4096
 bytes, a file 16 MiB.

@@ -2,6 +2,7 @@
 
 #include "kelvane/apart/Apart.h"
 #include "kelvane/outputs/LineOut.h"
+#include "kelvane/outputs/PlotPoints.h"
 #include "kelvane/outputs/RunOutputs.h"
 #include "kelvane/sweep/Outcome.h"
 #include "standin/Echo.h"
@@ -83,12 +84,6 @@ bool MakePlan(const RunOptions& options, Plan& plan, std::string& error) {
     const double end = steps * plan.dt;
     const double samples = std::min(steps, std::floor(end / options.sampleInterval + 1e-9)) + 1;
     plan.sampleTimes = samples;
-    if (!options.plotPath.empty() && !(samples <= MAX_SAMPLE_TIMES)) {
-        error = "--sample: the run to " + Seconds(end) + ", sampled every " + Seconds(options.sampleInterval) +
-                ", would keep " + std::to_string(static_cast<long long>(samples)) + " samples of every body, more than the 1e6 a run may keep for its "
-                "plot; --sample or --until can change it";
-        return false;
-    }
 
     auto add = [&](std::string where, std::string what, const std::string& path, bool plot, bool stream) {
         const bool scripted = !where.empty();
@@ -161,11 +156,11 @@ bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostrea
     // The telemetry's rows go to its file as the samples are taken.
     std::optional<TelemetryCsv> telemetry;
     if (!options.telemetryPath.empty()) telemetry.emplace(*outputs.Find(options.telemetryPath));
-    std::vector<TelemetrySample> plotted;
+    PlotPoints plotted;
     if (telemetry || !options.plotPath.empty())
         mission.SampleInto([&](const TelemetrySample& s) {
             if (telemetry) telemetry->Add(s);
-            if (!options.plotPath.empty()) plotted.push_back(s);
+            if (!options.plotPath.empty()) plotted.Add(s);
         });
     if (!options.tracePath.empty()) mission.StartTrace(*outputs.Find(options.tracePath), options.traceLimit);
     mission.SaveScriptInto([&outputs](const std::string& path, const std::string& text, std::string& problem) {
@@ -188,7 +183,8 @@ bool Fly(const RunOptions& options, Plan& plan, RunOutputs& outputs, std::ostrea
     if (!options.savePath.empty() && !outputs.Find(options.savePath)->Replace(mission.SaveText(options.savePath), error))
         return false;
     if (telemetry && !outputs.Find(options.telemetryPath)->Close(error)) return false;
-    if (!options.plotPath.empty() && !WritePlot(*outputs.Find(options.plotPath), plotted, mission.TimelineOf().Marks(), error))
+    if (!options.plotPath.empty() &&
+        !WritePlot(*outputs.Find(options.plotPath), plotted.Take(), mission.TimelineOf().Marks(), error))
         return false;
     if (!options.outcomePath.empty() &&
         !outputs.Find(options.outcomePath)->Replace(sweep::OutcomeText(mission), error))

@@ -37,11 +37,6 @@ inline constexpr double MAX_TIMEOUT_SECONDS = 1e6;
 /// quarter of an hour, and 115 days of simulated time in steps of 0.01 s.
 inline constexpr double MAX_RUN_STEPS = 1e9;
 
-/// The most sample times a run keeps for its plot (a sample of about 200
-/// bytes for every body, all held until the end): a year of seconds would
-/// take gigabytes.
-inline constexpr double MAX_SAMPLE_TIMES = 1e6;
-
 /// About what a telemetry row takes, for the warning before a run whose file
 /// would pass 1 GB: the sample missions' rows take from 88 bytes (a booster
 /// at rest) to 141 (the tank falling).

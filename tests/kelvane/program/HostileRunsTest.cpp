@@ -141,9 +141,6 @@ constexpr Case CASES[] = {
     {"--step -1", "orbit.scn --step -1", 1,
      "kelvane: --step: the step length must be above 0 s and at most 1e6 s (kelvane run --help)", ""},
     {"--step beyond 1e6 s", "orbit.scn --step 2e6 --until 4e6", 1, "--step: the step length must be above 0 s and at most 1e6 s", ""},
-    {"a plot of 1e6 s sampled every second", "orbit.scn --until 1e6 --plot p.png", 1,
-     "kelvane: --sample: the run to 1e+06 s, sampled every 1 s, would keep 1000001 samples of every body, more "
-     "than the 1e6 a run may keep", ""},
     {"--until -1", "orbit.scn --until -1", 1,
      "kelvane: --until: the end time must be 0 s or more, a finite number of seconds (kelvane run --help)", ""},
     {"--until inf", "orbit.scn --until inf", 1, "kelvane: --until: the end time must be 0 s or more, a finite number", ""},
