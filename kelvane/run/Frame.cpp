@@ -22,12 +22,10 @@ void Mission::AddEvent(Event e) { input_.Add(std::move(e)); }
 
 // The clock reads the frame's time, the script's events due by then apply
 // in file order, then the held keys are offered.
-bool Mission::TakeInput(long long steps, std::string& error) {
-    frame_ += steps;
-    if (steps > 1) ++coastFrames_, coastSteps_ += steps;
+bool Mission::TakeInput(std::string& error) {
+    ++frame_;
     const double t = static_cast<double>(frame_) * dt_;
     world_.simt = t;
-    world_.simdt = static_cast<double>(steps) * dt_;
     world_.recorder.SetTime(t);
     observer_.FrameStarts();
     eventsApplied_ = false;

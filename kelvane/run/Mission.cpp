@@ -135,7 +135,7 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
     }
     frame_ = 0;
     world_.simt = 0;
-    world_.simdt = dt_;  // each frame's, from its first
+    world_.simdt = dt_;  // a frame of several steps has theirs
     world_.flightModel = settings_.flightModel;
     world_.posesKept = false;  // the headless host draws no visual
     world_.onCreate = [this](VESSELHANDLE h) { OnCreate(h); };
@@ -193,14 +193,27 @@ void Warn(std::ostream* warnings, const std::string& text) {
 }
 
 // One frame, step by step in the documented order.
-bool Mission::Frame(std::string& error, long long steps) {
-    if (!TakeInput(steps, error)) return false;                                // 1
+bool Mission::Frame(std::string& error) {
+    if (!TakeInput(error)) return false;                                       // 1
     MoveBodies(vessels_, world_.simdt, world_.simt, timeline_);                // 2
     if (!StepModules(error)) return false;                                     // 3
     RebuildVisuals(modules_, current_, world_.simt, timeline_);                // 4
     Animate(modules_, current_, world_.simt);                                  // 5
     observer_.Look(vessels_, world_.focus, world_.simt, eventsApplied_);       // 6
     return true;
+}
+
+// The frame's clock moves on by all the steps, and its step length is theirs.
+bool Mission::Frame(std::string& error, long long steps) {
+    if (steps == 1) return Frame(error);
+    frame_ += steps - 1;
+    ++coastFrames_;
+    coastSteps_ += steps;
+    world_.simdt = static_cast<double>(steps) * dt_;
+    const bool ok = Frame(error);
+    world_.simdt = dt_;
+    observer_.CatchUp(Time());
+    return ok;
 }
 
 std::string Mission::SaveText(const std::string& path) {

@@ -70,11 +70,13 @@ public:
 
     /// Runs frames until the clock reaches `until`; false with the error.
     bool RunUntil(double until, ProgressBar* progress, std::string& error);
+    /// One frame.
+    bool Frame(std::string& error);
     /// One frame of `steps` steps of the scenario's length at once (a live
     /// host warping while WarpHeld is empty): the clock moves on by all of
     /// them, physics moves every body through them in one step, and the
     /// modules get it as one step of that length (simdt).
-    bool Frame(std::string& error, long long steps = 1);
+    bool Frame(std::string& error, long long steps);
     /// Why a frame of several steps would not move the world as they would
     /// one by one ("Kite thrusts", "Kite is under guidance", "Kite is in the
     /// air", "a key is held"); empty while every body coasts or rests on the
@@ -111,7 +113,7 @@ private:
 
     // The frame's steps that are the mission's own (Frame.cpp); the others
     // are their folders' functions.
-    bool TakeInput(long long steps, std::string& error);
+    bool TakeInput(std::string& error);
     bool ApplyEvent(const Event& e, std::string& error);
     /// kvcConsumeKey on the focus vessel with the chord's keys down, the `fresh` ones pressed afresh.
     void OfferKeys(const KeyChord& chord, const std::string& text, bool held, std::span<const int> fresh);

@@ -495,23 +495,31 @@ TEST_F(Mission, TheTimelineEscapesControlBytes) {
 }
 
 // A live host warping through a coast flies frames of many steps: the clock
-// and the modules' step (simdt) move on by all of them at once, the shuttle
+// and the modules' step (simdt) move on by all of them at once (the doors,
+// closing at 0.016 a second from K, reach 0 within the frame), the shuttle
 // lands where the steps one by one take it, and the summary says so.
 TEST_F(Mission, AFrameOfManyStepsCoastsWhereTheStepsOneByOneGo) {
     kelvane::ScenarioFile file;
+    kelvane::EventScript script;
     std::string error;
     ASSERT_TRUE(kelvane::ReadScenarioFile(Sample("orbit.scn"), file, error)) << error;
+    ASSERT_TRUE(kelvane::ParseEvents("0.01 key K\n", "k.events", script, error)) << error;
     VECTOR3 apart[2];
     for (int k = 0; k < 2; ++k) {
         kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
         ASSERT_TRUE(m.Load(file, std::nullopt, error)) << error;
+        m.SetEvents(script);
+        ASSERT_TRUE(m.Frame(error)) << error;
         ASSERT_EQ(m.WarpHeld(), "");
-        ASSERT_TRUE(k == 0 ? m.Frame(error, 100000) : m.RunUntil(1000, nullptr, error)) << error;
-        EXPECT_EQ(m.Frames(), 100000);
-        EXPECT_DOUBLE_EQ(m.Time(), 1000);
-        EXPECT_DOUBLE_EQ(standin::World::Get().simdt, k == 0 ? 1000 : DT);
+        ASSERT_TRUE(k == 0 ? m.Frame(error, 100000) : m.RunUntil(1000.01, nullptr, error)) << error;
+        EXPECT_EQ(m.Frames(), 100001);
+        EXPECT_DOUBLE_EQ(m.Time(), 1000.01);
+        const std::string saved = m.SaveText("k.scn");
+        const std::size_t door = saved.find("  CARGODOOR ");
+        ASSERT_NE(door, std::string::npos);
+        EXPECT_EQ(saved.substr(door + 13, 8), " 0.0000\n") << saved.substr(door, 22);  // closed, or reaching it
         apart[k] = m.Vessels()[0]->object->status.pos;
-        EXPECT_EQ(m.Summary().find("(100000 of them in 1 frame while every body coasted)") != std::string::npos, k == 0)
+        EXPECT_EQ(m.Summary().find(" (100000 of them in 1 frame while every body coasted), ") != std::string::npos, k == 0)
             << m.Summary();
         ASSERT_TRUE(m.Close(error)) << error;
     }

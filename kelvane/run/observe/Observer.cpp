@@ -3,7 +3,6 @@
 #include "kelvane/physics/Vector.h"
 #include "kelvane/run/Guards.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvane {
@@ -51,7 +50,7 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
     const bool news = eventsApplied || keysOffered_ || !created_.empty() ||
                       world_.changes != seenChanges_;
     if (!second && !sample && !news && focus == lastFocus_) return;  // most frames
-    if (second) nextLook_ = std::max(nextLook_ + 1, std::floor(t + Slack(dt_)) + 1);  // past a frame of several steps
+    if (second) nextLook_ += 1;
     if (focus != lastFocus_) {
         const HostVessel* was = HostOf(lastFocus_);
         lastFocus_ = focus;
@@ -66,8 +65,12 @@ void Observer::Look(const VesselList& vessels, VESSELHANDLE focus, double t, boo
     if (sample) {
         Sample(vessels, t);
         nextSample_ += sampleInterval_;
-        if (t >= nextSample_ - Slack(dt_)) nextSample_ = t + sampleInterval_;  // a frame longer than the interval
     }
+}
+
+void Observer::CatchUp(double t) {
+    if (t >= nextLook_ - Slack(dt_)) nextLook_ = std::floor(t + Slack(dt_)) + 1;
+    if (t >= nextSample_ - Slack(dt_)) nextSample_ = t + sampleInterval_;
 }
 
 void Observer::LookAtVessels(const VesselList& vessels, double t, bool everyone) {

@@ -38,6 +38,9 @@ public:
 
     /// The look of the frame at t; `eventsApplied`: the script acted in it.
     void Look(const VesselList& vessels, VESSELHANDLE focus, double t, bool eventsApplied);
+    /// After a frame of several steps, which passed the times of several
+    /// looks and samples: the next ones are the first after t.
+    void CatchUp(double t);
 
 private:
     void LookAtVessels(const VesselList& vessels, double t, bool everyone);
