@@ -5,7 +5,7 @@
 # per step, per traced call and per shuttle-step; paired timings of the
 # launch mission; and the heap in use after a short and a long run.
 #
-#   benchmarks/count_instructions.sh [BUILD_DIR] [--baseline TREE] [--readme]
+#   benchmarks/count_instructions.sh [BUILD_DIR] [--baseline TREE] [--notes]
 #
 #   BUILD_DIR      an optimised build (default: build/release)
 #   --baseline     a worktree of an earlier commit with its own build in
@@ -13,7 +13,7 @@
 #                  builds in the same run, the missions on the earlier tree's
 #                  scenarios and scripts (like with like), and beside them
 #                  the launch mission as it stands now
-#   --readme       the output goes into README.md, between its marker lines
+#   --notes        the output goes into docs/performance.md, between its marker lines
 #
 # For each operation the driver runs N iterations of four kinds, and
 # callgrind counts only inside its measured loop:
@@ -27,11 +27,11 @@
 set -euo pipefail
 export LC_ALL=C  # decimal points, in the clock and in awk
 cd "$(dirname "$0")/.."
-BUILD=build/release BASE="" README=0
+BUILD=build/release BASE="" NOTES=0
 while [ $# -gt 0 ]; do
     case $1 in
         --baseline) BASE=${2:?--baseline needs a worktree}; shift 2 ;;
-        --readme) README=1; shift ;;
+        --notes) NOTES=1; shift ;;
         -*) echo "count_instructions: unknown option $1" >&2; exit 2 ;;
         *) BUILD=$1; shift ;;
     esac
@@ -105,6 +105,7 @@ CASES=(
 # The whole report, on stdout.
 report() {
 echo "Measured $(date -u +%Y-%m-%d) with callgrind, $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
+echo "this build: $(git log -1 --format='%h %s' | cut -c1-72)$(git diff --quiet HEAD -- . 2>/dev/null || echo ' (with changes)')"
 [ -z "$BASE" ] || echo "baseline: $(git -C "$BASE" log -1 --format='%h %s' | cut -c1-72)"
 echo
 echo "Module operations, instructions per iteration"
@@ -237,7 +238,8 @@ awk -v a="$one_total" -v s1="$one_steps" -v b="$many_total" -v s2="$many_steps" 
 
 # ---------------------------------------------------------------- trace
 echo
-echo "The trace: instructions a traced call, the run with --trace less the run without, over the calls traced"
+echo "The trace: instructions a traced call, the run with --trace less the run without, over the calls traced in the"
+echo "  steps (the run's less its load's)"
 traced() {  # NAME KELVANE: the earlier script with --trace, beside its run without
     mission "$1, traced" "$2" "" "${OLD_LAUNCH[@]}" --trace "$WORK/trace.jsonl" >/dev/null
     read -r with steps calls <<<"$(count "$1, traced")"
@@ -249,8 +251,8 @@ now=$(traced "$LIKE: this build" "$THIS")
 was="-"
 [ -z "$WAS" ] || was=$(traced "$LIKE: baseline" "$WAS")
 read -r _ _ calls <<<"$(count "$LIKE: this build, traced")"
-awk -v n="$now" -v w="$was" -v c="$calls" 'BEGIN {
-    printf "launch mission, %d calls: %d instructions a call, baseline %s   (target <= 1000: %s)\n", c, n, w,
+awk -v n="$now" -v w="$was" -v c="$calls" -v like="$LIKE" 'BEGIN {
+    printf "%s: %d calls in the steps, %d instructions a call, baseline %s   (target <= 1000: %s)\n", like, c, n, w,
         (n <= 1000 ? "met" : "MISSED") }'
 
 # ---------------------------------------------------------------- speed
@@ -318,21 +320,21 @@ verdict "$(heap "$THIS" run "${LAUNCH[@]}" --until 1000)" "$(heap "$THIS" run "$
 
 }
 
-# ---------------------------------------------------------------- README
-if [ "$README" = 0 ]; then
+# ---------------------------------------------------------------- notes
+if [ "$NOTES" = 0 ]; then
     report
     exit 0
 fi
 report | tee "$WORK/report"
-readme=README.md
+notes=docs/performance.md
 begin='<!-- count_instructions.sh: begin -->' end='<!-- count_instructions.sh: end -->'
-grep -qxF "$begin" "$readme" && grep -qxF "$end" "$readme" ||
-    { echo "count_instructions: $readme has no marker lines" >&2; exit 1; }
-tmp=$(mktemp "$readme.XXXXXX")
+grep -qxF "$begin" "$notes" && grep -qxF "$end" "$notes" ||
+    { echo "count_instructions: $notes has no marker lines" >&2; exit 1; }
+tmp=$(mktemp "$notes.XXXXXX")
 trap 'rm -rf "$WORK" "$tmp"' EXIT
 awk -v begin="$begin" -v end="$end" -v report="$WORK/report" '
     $0 == begin { print; print "```text"; while ((getline line < report) > 0) print line; print "```"; skip = 1; next }
     $0 == end { skip = 0 }
-    !skip { print }' "$readme" >"$tmp"
-chmod --reference="$readme" "$tmp"
-mv "$tmp" "$readme"
+    !skip { print }' "$notes" >"$tmp"
+chmod --reference="$notes" "$tmp"
+mv "$tmp" "$notes"

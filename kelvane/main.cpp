@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "kelvane " KELVANE_VERSION);
     app.footer("Each command explains its options: kelvane run --help. The scenario and event script formats, the "
-               "host's physics and what a run writes are described in the README.");
+               "host's physics and what a run writes are described in the project's docs/ (its README links them).");
     std::vector<std::pair<CLI::App*, kelvane::cli::Action>> chosen;
     for (const kelvane::cli::Subcommand& s : kelvane::cli::Subcommands()) {
         CLI::App* sub = app.add_subcommand(s.name, s.description);

@@ -15,14 +15,14 @@ that length (simdt); a body that thrusts, is guided or flies in the air holds
 the frames to one step each, and the screen says which ("warp held: Kite
 thrusts"). The screen shows the focus vessel: time, altitude,
 speed, orbit, mass, thrust, throttle, configuration, doors, gear, the arm's
-joints, grapple, platform and payload, the vessels and the last timeline lines.
+joints, platform and payload, the vessels and the last timeline lines.
 
 Letters and digits go to the focus vessel's module as the keyboard would give
 them (capitals with Shift, ! @ # $ % ^ as Shift+1..6, Ctrl+letter with
 Control; ` and \ hold Shift and Control for the next key, ~ and | the right
 ones). The host's keys: Up/Down throttle, PgUp/PgDn full/cut, ] and [ warp,
 Space pause, Tab focus, s save, ? help, q or Ctrl-C quit (Ctrl-C twice stops
-a plug-in that hangs). The README has the whole key table.
+a plug-in that hangs). docs/fly.md has the whole key table.
 
 --record writes the session as an event script: kelvane run SCENARIO --events
 FILE --until T (T on its last line) replays it to the same timeline, trace and

@@ -52,7 +52,8 @@ grows to 1 GiB at most (--trace-limit), and a run whose trace would pass that
 stops there, writing no output; a scenario or script line holds at most 4096
 bytes, a file 16 MiB.
 The same scenario and script give the same timeline, trace, telemetry and
-saved scenario, byte for byte, on every run. The file formats are in the README.)";
+saved scenario, byte for byte, on every run. The file formats are in
+docs/reference.md, what a run writes in docs/missions.md.)";
 
 struct RunArgs {
     kelvane::RunOptions options;

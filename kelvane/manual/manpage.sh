@@ -111,7 +111,7 @@ minus() { sed 's/-/\\-/g'; }
         roff "$work/$command.help"
     done <"$work/commands"
     echo ".SH SEE ALSO"
-    # The top help's last paragraph points to the commands' own help and the README.
+    # The top help's last paragraph points to the commands' own help and the docs.
     awk '/^Subcommands:$/ { on = 1; next } on && /^$/ { text = 1; next } text' "$work/top" | minus
 } >"$work/page"
 

@@ -1,4 +1,4 @@
-// Scenario files of the headless host (the format is in the README):
+// Scenario files of the headless host (the format is in docs/reference.md):
 // settings lines, then one block per vessel, VESSEL <name> <class> ... END.
 // Reading checks the file's own structure; the lines inside a block are the
 // vessel's (the host's and its module's) and are judged when it loads.
