@@ -50,7 +50,8 @@ figure_sweep-summary() {
     cat "$work/sweep/summary.txt"
 }
 figure_plugin-failures() {  # the test plug-in that fails where WAYWARD_FAULT says
-    local faults=(segv@kvcInit 'exit0@kvcTimestep#1234' throw@kvcLoadState) fault
+    # abort, not a null write: a sanitizer's runtime ends that one by an exit of its own
+    local faults=(abort@kvcInit 'exit0@kvcTimestep#1234' throw@kvcLoadState) fault
     local modules=$build/tests/kelvane/faulty/wayward
     printf 'VESSEL Pip Wayward\n  STATUS Flying\n  POS 0 0 6771000\n  VEL 0 -7672.6 0\nEND\n' >"$work/run/pip.scn"
     cd "$work/run"
