@@ -88,8 +88,7 @@ VESSEL* Driver::Create(VESSELHANDLE h) const {
 
 void Driver::Load(VESSEL* instance, VESSELHANDLE h, KvScenario& block) const {
     KvObject* o = world_.Find(h);
-    if (o) o->Angles();
-    VESSELSTATUS status = o ? o->status : VESSELSTATUS{};
+    VESSELSTATUS status = o ? o->Status() : VESSELSTATUS{};
     const std::optional<double> time = world_.recorder.Time();
     world_.loading = &block;
     world_.recorder.SetTime(std::nullopt);

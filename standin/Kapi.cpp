@@ -149,8 +149,8 @@ void VESSEL::SaveDefaultState(SCNHANDLE scn) const {
     if (KvObject* v = standin::World::Get().Find(GetHandle()); v && (!scn || scn->hostLines)) {
         Write(scn, "STATUS", (v->status.flags & 1u) ? "Landed" : "Flying");
         char buf[3 * standin::SHORTEST_DOUBLE_SIZE];
-        Write(scn, "POS", Vec(v->status.pos, buf));
-        Write(scn, "VEL", Vec(v->status.vel, buf));
+        Write(scn, "POS", Vec(v->Pos(), buf));
+        Write(scn, "VEL", Vec(v->Vel(), buf));
         Write(scn, "ORIENT", Vec(v->Angles(), buf));
         Write(scn, "ANGVEL", Vec(v->status.angvel, buf));
         char number[standin::SHORTEST_DOUBLE_SIZE];

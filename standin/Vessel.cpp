@@ -129,7 +129,8 @@ void VESSEL::ShiftCentreOfMass(const VECTOR3& shift) const {
     KvObject& v = Obj(handle_);
     v.comShift = {v.comShift.x + shift.x, v.comShift.y + shift.y, v.comShift.z + shift.z};
     const VECTOR3 g = standin::LocalToGlobal(v.Angles(), shift);
-    v.status.pos = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
+    const VECTOR3& pos = v.Pos();
+    v.status.pos = {pos.x + g.x, pos.y + g.y, pos.z + g.z};
     v.Changed();
     RECORD("ShiftCentreOfMass", handle_, standin::NONE, shift);
 }
@@ -200,8 +201,7 @@ const char* VESSEL::GetName() const {
 
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
     KvObject& v = Obj(handle_);
-    v.Angles();  // made now if the body was turned since they were last read
-    status = v.status;
+    status = v.Status();
     status.propellant = v.PropellantLevel();
     status.main_level = v.engineLevel[ENGINE_MAIN];
     RECORD("GetStatus", handle_, status, );
@@ -303,7 +303,8 @@ void VESSEL::UnregisterAnimation() const {
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
     KvObject& v = Obj(handle_);
     const VECTOR3 g = standin::LocalToGlobal(v.Angles(), local);
-    rel = {v.status.pos.x + g.x, v.status.pos.y + g.y, v.status.pos.z + g.z};
+    const VECTOR3& pos = v.Pos();
+    rel = {pos.x + g.x, pos.y + g.y, pos.z + g.z};
     RECORD("Local2Rel", handle_, rel, local);
 }
 

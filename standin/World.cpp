@@ -21,6 +21,13 @@ const VECTOR3& KvObject::Angles() {
     return status.orient;
 }
 
+void KvObject::MakeMotion() {
+    VECTOR3 pos, vel;
+    path_->At(pos, vel);
+    if (ToMake(status.pos)) status.pos = pos;
+    if (ToMake(status.vel)) status.vel = vel;
+}
+
 void KvObject::RotationOfNewAngles() {
     rotation_ = standin::RotationOfAngles(status.orient);
     rotationOf_ = status.orient;

@@ -10,6 +10,7 @@
 #include "host/KelvaneApi.h"
 #include "standin/CallRecord.h"
 #include "standin/Frame.h"
+#include "standin/MotionPath.h"
 #include "standin/NumberText.h"
 #include "standin/Pose.h"
 #include "standin/StateBounds.h"
@@ -92,6 +93,46 @@ struct KvObject {
     /// The make-up or motion changed at once: the revision grows, and the world's count of such changes.
     void Changed();
 
+    // The position and velocity. A body the physics carries along a path (a
+    // coasting body's arc) has them worked out from it only when they are
+    // read, as a coasting step costs less than working them out: until then
+    // status.pos and status.vel hold MOTION_TO_MAKE, NaNs that no reader can
+    // take for numbers, and a vector written over them stands.
+
+    /// The position, made from the path if it is still to be made.
+    const VECTOR3& Pos() {
+        if (MotionToMake()) MakeMotion();
+        return status.pos;
+    }
+    /// The velocity, made from the path if it is still to be made.
+    const VECTOR3& Vel() {
+        if (MotionToMake()) MakeMotion();
+        return status.vel;
+    }
+    /// The whole status, its position, velocity and angles made.
+    const VESSELSTATUS& Status() {
+        if (MotionToMake()) MakeMotion();
+        Angles();
+        return status;
+    }
+    /// The physics carries the body along `path` (which outlives the state it
+    /// leaves to be made); `withinBounds`: every state on it lies well within
+    /// the bounds of the host's vector lines (standin/StateBounds.h).
+    void Carry(const standin::MotionPath& path, bool withinBounds) {
+        path_ = &path;
+        pathWithinBounds_ = withinBounds;
+        status.pos = status.vel = MOTION_TO_MAKE;
+    }
+    /// The position or the velocity is still to be made from the path.
+    bool MotionToMake() const { return ToMake(status.pos) || ToMake(status.vel); }
+    /// The path the motion is still to be made from lies well within the bounds.
+    bool MotionWithinBounds() const { return pathWithinBounds_; }
+    static bool ToMake(const VECTOR3& v) { return std::bit_cast<std::uint64_t>(v.x) == MOTION_TO_MAKE_BITS; }
+    static constexpr std::uint64_t MOTION_TO_MAKE_BITS = 0x7FF8'0000'0B0D'1E5Dull;  // a quiet NaN of its own
+    static constexpr VECTOR3 MOTION_TO_MAKE = {std::bit_cast<double>(MOTION_TO_MAKE_BITS),
+                                               std::bit_cast<double>(MOTION_TO_MAKE_BITS),
+                                               std::bit_cast<double>(MOTION_TO_MAKE_BITS)};
+
     // The orientation. Its angles are status.orient, which modules, files
     // and tests read and write; the host's physics works with the rotation
     // instead and turns it every step. Making angles from a rotation costs
@@ -134,7 +175,10 @@ struct KvObject {
     const Exhaust* FindExhaust(std::uint16_t id) const;
 
 private:
+    void MakeMotion();
     void RotationOfNewAngles();
+    const standin::MotionPath* path_ = nullptr;
+    bool pathWithinBounds_ = false;
     standin::Mat3 rotation_;
     VECTOR3 rotationOf_ = ANGLES_TO_MAKE;  ///< the angles the rotation belongs to; none at first
 };
@@ -142,21 +186,29 @@ private:
 namespace standin {
 
 /// The first vector line whose numbers in the vessel's state, as a save
-/// would write it, break its bound; null when none does. A turned body's
-/// angles, still to be made from its rotation, are an arc sine of a clamped
-/// entry and arc tangents of others: finite where the entries are, as they
-/// are where their sum is. Only another rotation has its angles made here,
-/// to be judged as written, since making them costs more than the step.
+/// would write it, break its bound; null when none does. A position and
+/// velocity still to be made from a path that lies well within the bounds
+/// are within them; from any other path they are made here and judged. A
+/// turned body's angles, still to be made from its rotation, are an arc sine
+/// of a clamped entry and arc tangents of others: finite where the entries
+/// are, as they are where their sum is. Only another rotation has its angles
+/// made here, to be judged as written, since making them costs more than the step.
 inline const HostVectorLine* StateOutOfBounds(KvObject& o) {
+    static constexpr VECTOR3 WITHIN{};
     const VESSELSTATUS& s = o.status;
+    const VECTOR3 *pos = &s.pos, *vel = &s.vel, *orient = &s.orient;
+    if (o.MotionToMake()) {
+        if (!o.MotionWithinBounds()) o.Pos();
+        if (KvObject::ToMake(s.pos)) pos = &WITHIN;
+        if (KvObject::ToMake(s.vel)) vel = &WITHIN;
+    }
     if (const Mat3* r = o.TurnedTo()) {
         const auto& m = r->m;
         const double sum = (m[0][0] + m[0][1] + m[0][2]) + (m[1][0] + m[1][1] + m[1][2]) + (m[2][0] + m[2][1] + m[2][2]);
-        static constexpr VECTOR3 FINITE_ANGLES{};
-        if (std::isfinite(sum)) return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, &FINITE_ANGLES});
-        o.Angles();
+        if (std::isfinite(sum)) orient = &WITHIN;
+        else o.Angles();
     }
-    return VectorOutOfBounds(s);
+    return VectorOutOfBounds({pos, vel, &s.angvel, orient});
 }
 
 }  // namespace standin

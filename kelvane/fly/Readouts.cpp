@@ -65,15 +65,15 @@ Readouts ReadoutModel::Read(const Mission& mission) {
     }
     if (vessels.empty()) return r;
     const HostVessel& f = *vessels[r.focusIndex];
-    const KvObject& o = *f.object;
+    KvObject& o = *f.object;
     const VESSELHANDLE handle = f.body.handle;
     r.focus = o.name;
     r.className = o.className;
     r.plugin = f.plugin != nullptr;
-    r.altitude = Length(o.status.pos) - PLANET_RADIUS;
-    r.speed = Length(o.status.vel);
+    r.altitude = Length(o.Pos()) - PLANET_RADIUS;
+    r.speed = Length(o.Vel());
     r.landed = (o.status.flags & 1u) != 0;
-    r.orbit = OrbitOf(o.status.pos, o.status.vel);
+    r.orbit = OrbitOf(o.Pos(), o.Vel());
     r.mass = o.Mass();
     r.thrust = f.body.thrust;
     r.throttle = o.engineLevel[ENGINE_MAIN];

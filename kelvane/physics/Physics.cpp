@@ -100,20 +100,20 @@ bool Guided(const Guidance& g) {
     s.flags |= 1u;
 }
 
-// One step on the body's two-body arc (no air up there; the orientation
-// turns as for any body that does not thrust), or false, with nothing moved
-// and the arc over, where no solution was found. Out of line, so that the
-// integrated step is spared its registers.
-[[gnu::noinline]] KELVANE_STEP_CLONES bool MoveOnArc(Body& b, KvObject& o, double dt) {
-    if (!NextOnArc(b.arc, o.status.pos, o.status.vel)) return false;
+// One step on the body's two-body arc: its state is left to be solved when
+// read (no air up there; the orientation turns as for any body that does
+// not thrust). Out of line, so that the integrated step is spared its registers.
+[[gnu::noinline]] KELVANE_STEP_CLONES void MoveOnArc(Body& b, KvObject& o, double dt) {
+    ++b.arc.steps;
+    o.Carry(b.arc, b.arc.withinBounds);
     o.atmPressure = 0;
     b.guided = false;
     Spin(b, o, dt);
-    return true;
 }
 
 // Every step StepBody does not take at once.
 [[gnu::noinline]] KELVANE_STEP_CLONES void StepFull(Body& b, KvObject& o, double dt) {
+    if (b.arc.on) o.Pos();  // the state the arc left to be made
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
     Guidance& guidance = b.guidance;
@@ -130,7 +130,7 @@ bool Guided(const Guidance& g) {
     b.thrust = Thrust(o, dt, massFlow);
     // A coasting body stays on its arc while it has no thrust, flies, and
     // nothing else changed its motion.
-    if (StillOnArc(b.arc, o, dt) && b.thrust == 0 && !(s.flags & 1u) && MoveOnArc(b, o, dt)) return;
+    if (StillOnArc(b.arc, o, dt) && b.thrust == 0 && !(s.flags & 1u)) return MoveOnArc(b, o, dt);
     b.arc.on = false;
 
     // Position Verlet: half the step's drift to its middle, the whole step's
@@ -165,7 +165,7 @@ bool Guided(const Guidance& g) {
     constexpr double TOP = PLANET_RADIUS + ATMOSPHERE_TOP;
     if (b.thrust == 0 && r > TOP && PeriapsisAbove(s.pos, s.vel, TOP)) {
         StartArc(b.arc, o, dt);
-        if (MoveOnArc(b, o, dt)) return;
+        return MoveOnArc(b, o, dt);
     }
 
     VECTOR3 posBefore, velBefore;  // the guidance's look back over the step
@@ -203,12 +203,12 @@ bool Guided(const Guidance& g) {
 
 }  // namespace
 
-Rails RailsOf(const Body& b, const KvObject& o) {
+Rails RailsOf(const Body& b, KvObject& o) {
     if (o.thrustMod != 0 || MainBurns(o)) return Rails::Thrusts;
     if (b.plugin && b.guidance.mode != GuidanceMode::Off) return Rails::Guided;
     if (o.status.flags & 1u) return Rails::Rests;
     constexpr double TOP = PLANET_RADIUS + ATMOSPHERE_TOP;
-    if (!(Length(o.status.pos) > TOP && PeriapsisAbove(o.status.pos, o.status.vel, TOP))) return Rails::InAir;
+    if (!(Length(o.Pos()) > TOP && PeriapsisAbove(o.Pos(), o.Vel(), TOP))) return Rails::InAir;
     return Rails::Coasts;
 }
 
@@ -217,7 +217,8 @@ KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
     // circularisation to watch, flying, its motion as the arc left it) takes
     // its step here, without StepFull's frame; StepFull makes the same checks.
     if (StillOnArc(b.arc, o, dt) && o.thrustMod == 0 && !MainBurns(o) && !(o.status.flags & 1u) &&
-        !(b.plugin && b.guidance.mode == GuidanceMode::Circularise) && MoveOnArc(b, o, dt)) {
+        !(b.plugin && b.guidance.mode == GuidanceMode::Circularise)) {
+        MoveOnArc(b, o, dt);
         b.contact = Contact::None;
         b.guidance.news = GuidanceNews::None;
         b.thrust = o.thrustMod;  // what StepFull's thrust would be: the modifier, +0 or -0

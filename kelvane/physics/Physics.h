@@ -3,9 +3,10 @@
 // - a point mass over the planet (physics/Planet.h) under central gravity;
 // - coasting: a body without thrust, not landed, whose orbit's periapsis is
 //   above the air's top moves on the exact two-body solution from the state
-//   where it began to coast (physics/Conic.h), until its thrust, its landing
-//   or a change of its motion from elsewhere (a module's DefSetState, a
-//   separation's shift of its centre of mass) ends the arc;
+//   where it began to coast (physics/Conic.h), solved only when its state is
+//   read, until its thrust, its landing or a change of its motion from
+//   elsewhere (a module's DefSetState, a separation's shift of its centre of
+//   mass) ends the arc;
 // - every other body is integrated by position Verlet (drift-kick-drift):
 //   position and velocity at the step's end belong together, with one
 //   evaluation of the forces a step, at its middle (gravity, air, ground;
@@ -44,6 +45,6 @@ double RestHeight(const Body& body, const KvObject& object);
 /// two-body arc (above the air, on an orbit that stays there) or rests on
 /// the ground; otherwise it thrusts, is guided, or flies in the air.
 enum class Rails { Coasts, Rests, Thrusts, Guided, InAir };
-Rails RailsOf(const Body& body, const KvObject& object);
+Rails RailsOf(const Body& body, KvObject& object);
 
 }  // namespace kelvane

@@ -102,7 +102,7 @@ bool Mission::ApplyEvent(const Event& e, std::string& error) {
             break;
         }
         case EventKind::Circularise: {
-            const VESSELSTATUS& s = f->object->status;
+            const VESSELSTATUS& s = f->object->Status();
             const double altitude = std::isnan(e.apoapsisKm) ? CircularisationTarget(f->body.guidance, s) : e.apoapsisKm * 1000;
             const double wait = TimeToApoapsis(s.pos, s.vel);
             if (!f->plugin || !std::isfinite(altitude) || !std::isfinite(wait) || (s.flags & 1u)) {

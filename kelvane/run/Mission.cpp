@@ -178,7 +178,7 @@ void Mission::OnCreate(VESSELHANDLE h) {
     timeline_.Add(world_.simt, v.Name(), text);
     // A separation: the orbit the new body starts on.
     if (current_ && !(v.object->status.flags & 1u))
-        timeline_.Add(world_.simt, v.Name(), OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel)));
+        timeline_.Add(world_.simt, v.Name(), OrbitText(OrbitOf(v.object->Pos(), v.object->Vel())));
 }
 
 void Mission::WarnOfClass(const HostVessel& v, const std::string& where, const std::string& how) {
@@ -277,11 +277,11 @@ std::string Mission::Summary() const {
         else ++more;
     }
     for (const HostVessel* v : named) {
-        const KvObject& o = *v->object;
+        KvObject& o = *v->object;
         const bool focus = v == HostOf(world_.focus);
         s += "; " + standin::Echo(o.name) + (focus && named.size() > 1 ? " (focus)" : "") + " at " +
-             Fixed((Length(o.status.pos) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.status.vel), 1) + " m/s";
-        if (focus && !(o.status.flags & 1u)) s += ", " + OrbitText(OrbitOf(o.status.pos, o.status.vel));
+             Fixed((Length(o.Pos()) - PLANET_RADIUS) / 1000, 1) + " km, " + Fixed(Length(o.Vel()), 1) + " m/s";
+        if (focus && !(o.status.flags & 1u)) s += ", " + OrbitText(OrbitOf(o.Pos(), o.Vel()));
     }
     if (more > 0) s += "; " + Count(static_cast<long long>(more), "more plug-in vessel", "more plug-in vessels");
     s += "; " + Count(timeline_.Lines(), "timeline line", "timeline lines");
@@ -293,8 +293,8 @@ void Mission::ReportOrbits() {
     for (const auto& v : vessels_)
         if (v->plugin) v->watch.RunEnds(Time(), v->Name(), timeline_);
     for (const auto& v : vessels_) {
-        const VESSELSTATUS& s = v->object->status;
-        timeline_.Add(Time(), v->Name(), s.flags & 1u ? "on the ground" : OrbitText(OrbitOf(s.pos, s.vel)));
+        KvObject& o = *v->object;
+        timeline_.Add(Time(), v->Name(), o.status.flags & 1u ? "on the ground" : OrbitText(OrbitOf(o.Pos(), o.Vel())));
     }
 }
 

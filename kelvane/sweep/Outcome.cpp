@@ -14,11 +14,11 @@ namespace kelvane::sweep {
 
 std::string OutcomeText(const Mission& mission) {
     const standin::World& world = standin::World::Get();
-    const KvObject* focus = world.Find(world.focus);
+    KvObject* focus = world.Find(world.focus);
     std::string text;
     auto put = [&](const char* key, double v) { text += std::string(key) + " " + standin::FormatDouble(v) + "\n"; };
     if (focus) {
-        const VESSELSTATUS& s = focus->status;
+        const VESSELSTATUS& s = focus->Status();
         const Orbit orbit = OrbitOf(s.pos, s.vel);
         text += "vessel " + focus->name + "\n";
         put("time_s", mission.Time());

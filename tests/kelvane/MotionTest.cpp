@@ -74,9 +74,9 @@ struct Probe {
     void Fly(double dt, long long steps) {
         for (long long i = 0; i < steps; ++i) kelvane::StepBody(body, object, dt);
     }
-    double Apoapsis() const {
-        const VECTOR3& p = object.status.pos;
-        const VECTOR3& v = object.status.vel;
+    double Apoapsis() {
+        const VECTOR3& p = object.Pos();
+        const VECTOR3& v = object.Vel();
         const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         const double a = 1 / (2 / r - (v.x * v.x + v.y * v.y + v.z * v.z) / GM);
         const VECTOR3 h{p.y * v.z - p.z * v.y, p.z * v.x - p.x * v.z, p.x * v.y - p.y * v.x};
@@ -135,10 +135,35 @@ TEST(CoastBeyondAnEllipse, HyperbolaAndParabolaHoldToTheirOwnEquations) {
     hyperbola.Fly(dt, static_cast<long long>(steps));
     parabola.Fly(dt, static_cast<long long>(steps));
     const State h = Hyperbola(rp, 2, DAY), p = Parabola(rp, DAY);
-    EXPECT_LE(Distance(hyperbola.object.status.pos, h.pos), 1);
-    EXPECT_LE(Distance(hyperbola.object.status.vel, h.vel), 1e-3);
-    EXPECT_LE(Distance(parabola.object.status.pos, p.pos), 1);
-    EXPECT_LE(Distance(parabola.object.status.vel, p.vel), 1e-3);
+    EXPECT_LE(Distance(hyperbola.object.Pos(), h.pos), 1);
+    EXPECT_LE(Distance(hyperbola.object.Vel(), h.vel), 1e-3);
+    EXPECT_LE(Distance(parabola.object.Pos(), p.pos), 1);
+    EXPECT_LE(Distance(parabola.object.Vel(), p.vel), 1e-3);
+}
+
+// A coasting state is the solution at its own time whenever, and however
+// often, it was read: read after every step, every seventh, or only at the
+// end, a body ends on the same bits.
+TEST(CoastBeyondAnEllipse, AStateIsTheSameWhateverReadItBefore) {
+    const double rp = R + 300000, dt = 10;
+    for (const double e : {0.0, 0.27, 0.9, 1.0, 2.0}) {
+        SCOPED_TRACE("e = " + std::to_string(e));
+        Probe every(AtPeriapsis(rp, e)), seventh(AtPeriapsis(rp, e)), end(AtPeriapsis(rp, e));
+        for (int i = 1; i <= 2000; ++i) {
+            for (Probe* p : {&every, &seventh, &end}) kelvane::StepBody(p->body, p->object, dt);
+            every.object.Pos();
+            if (i % 7 == 0) seventh.object.Vel();
+        }
+        for (const Probe* p : {&seventh, &end}) {
+            KvObject& o = const_cast<Probe*>(p)->object;
+            EXPECT_EQ(o.Pos().x, every.object.Pos().x);
+            EXPECT_EQ(o.Pos().y, every.object.Pos().y);
+            EXPECT_EQ(o.Pos().z, every.object.Pos().z);
+            EXPECT_EQ(o.Vel().x, every.object.Vel().x);
+            EXPECT_EQ(o.Vel().y, every.object.Vel().y);
+            EXPECT_EQ(o.Vel().z, every.object.Vel().z);
+        }
+    }
 }
 
 // A step longer than a turn of the orbit, or one that takes an escaping
@@ -165,8 +190,8 @@ TEST(CoastBeyondAnEllipse, StepsLongerThanAnOrbitLandOnIt) {
         Probe probe(c.start);
         probe.Fly(c.dt, 3);
         const State expected = c.expected(rp, ra, 3 * c.dt);
-        EXPECT_LE(Distance(probe.object.status.pos, expected.pos), c.metres);
-        EXPECT_LE(Distance(probe.object.status.vel, expected.vel), c.metres * 1e-3);
+        EXPECT_LE(Distance(probe.object.Pos(), expected.pos), c.metres);
+        EXPECT_LE(Distance(probe.object.Vel(), expected.vel), c.metres * 1e-3);
         EXPECT_TRUE(probe.body.arc.on);
     }
 }
@@ -260,12 +285,12 @@ TEST(CoastBeyondAnEllipse, AnArcEndsWhereSomethingElseMovesTheBody) {
             kelvane::StepBody(body, object, dt);
             object.thrustMod = 0;
         }
-        Probe fresh({object.status.pos, object.status.vel});
+        Probe fresh({object.Pos(), object.Vel()});
         fresh.object.emptyMass = 10000;
         kelvane::StepBody(body, object, dt);
         fresh.Fly(dt, 1);
-        EXPECT_LT(Distance(object.status.pos, fresh.object.status.pos), 1e-6);
-        EXPECT_LT(Distance(object.status.vel, fresh.object.status.vel), 1e-9);
+        EXPECT_LT(Distance(object.Pos(), fresh.object.Pos()), 1e-6);
+        EXPECT_LT(Distance(object.Vel(), fresh.object.Vel()), 1e-9);
     }
     standin::World::Get().Reset();
 }

@@ -18,7 +18,7 @@ void ReportNews(Timeline& timeline, const HostVessel& v, double t) {
     if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
     if (v.body.contact == Contact::Landed) timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
     if (v.body.guidance.news == GuidanceNews::None) return;
-    const std::string orbit = OrbitText(OrbitOf(v.object->status.pos, v.object->status.vel));
+    const std::string orbit = OrbitText(OrbitOf(v.object->Pos(), v.object->Vel()));
     switch (v.body.guidance.news) {
         case GuidanceNews::None: return;
         case GuidanceNews::CutOff:

@@ -90,10 +90,9 @@ void Observer::LookAtVessels(const VesselList& vessels, double t, bool everyone)
         } else if (!created && v.object->revision != v.seenRevision) {
             std::string text = "state set";
             if (const HostVessel* c = HostOf(v.creator)) {
-                const VESSELSTATUS& a = v.object->status;
-                const VESSELSTATUS& b = c->object->status;
-                text = "placed " + Fixed(Length(a.pos - b.pos), 1) + " m from " + c->Name() + ", moving off at " +
-                       Fixed(Length(a.vel - b.vel), 2) + " m/s";
+                KvObject &a = *v.object, &b = *c->object;
+                text = "placed " + Fixed(Length(a.Pos() - b.Pos()), 1) + " m from " + c->Name() + ", moving off at " +
+                       Fixed(Length(a.Vel() - b.Vel()), 2) + " m/s";
             }
             timeline_.Add(t, v.Name(), text);
         }

@@ -13,12 +13,12 @@ void Observer::Sample(const VesselList& vessels, double t) {
     if (!sink_) return;
     TelemetrySample& s = sample_;
     for (const auto& v : vessels) {
-        const KvObject& o = *v->object;
-        const Orbit orbit = OrbitOf(o.status.pos, o.status.vel);
+        KvObject& o = *v->object;
+        const Orbit orbit = OrbitOf(o.Pos(), o.Vel());
         s.t = t;
         s.body = o.name;
-        s.altitude = Length(o.status.pos) - PLANET_RADIUS;
-        s.speed = Length(o.status.vel);
+        s.altitude = Length(o.Pos()) - PLANET_RADIUS;
+        s.speed = Length(o.Vel());
         s.mass = o.Mass();
         s.thrust = v->body.thrust;
         s.propellant = o.fuelMass;
