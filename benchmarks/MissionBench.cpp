@@ -1,6 +1,7 @@
 // Missions in the headless host, without trace: the launch mission of
-// scenarios/launch.scn with its event script, and fleets of shuttles that all
-// stage, to show how the cost grows with the number of vessels.
+// scenarios/launch.scn with its event script, fleets of shuttles that all
+// stage, and coasting fleets, to show how the cost grows with the number of
+// vessels.
 #include "Fleet.h"
 
 #include "kelvane/events/EventScript.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -89,5 +91,49 @@ void BM_Fleet(benchmark::State& state) {
     state.counters["ratio_to_1"] = each / single;
 }
 BENCHMARK(BM_Fleet)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frames alone of a coasting fleet (its load and exit left out), in ns a
+// body-step: the best of a few flights, as a shared machine slows some.
+double NsPerCoastingBodyStep(bench::Coasting kind, int count, benchmark::State& state) {
+    constexpr double STEP = 1;                  // s
+    constexpr double BODY_STEPS = 4e6;          // a flight's, whatever the fleet's size
+    constexpr int FLIGHTS = 3;
+    const auto file = Parse(bench::CoastingFleetScenario(kind, count, STEP), "coasting.scn", state);
+    const double until = STEP * std::ceil(BODY_STEPS / count);
+    double best = 0;
+    for (int i = 0; i < FLIGHTS; ++i) {
+        kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
+        mission.KeepSamples(false);
+        std::string error;
+        if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
+        const auto t0 = std::chrono::steady_clock::now();
+        if (error.empty() && !mission.RunUntil(until, nullptr, error)) state.SkipWithError(error.c_str());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double ns = 1e9 * wall / (static_cast<double>(mission.Frames()) * count);
+        if (error.empty() && !mission.Close(error)) state.SkipWithError(error.c_str());
+        if (i == 0 || ns < best) best = ns;
+    }
+    return best;
+}
+
+// Coasting fleets, small and large, in one run: a shuttle's body-step with
+// its module's step, 100 against 10,000 shuttles, and a host body's, 100
+// against 40,000 bodies; each ratio large to small.
+void BM_CoastingFleets(benchmark::State& state) {
+    using bench::Coasting;
+    for (auto _ : state) {
+        const double shuttles100 = NsPerCoastingBodyStep(Coasting::Shuttles, 100, state);
+        const double shuttles10000 = NsPerCoastingBodyStep(Coasting::Shuttles, 10000, state);
+        const double bodies100 = NsPerCoastingBodyStep(Coasting::Bodies, 100, state);
+        const double bodies40000 = NsPerCoastingBodyStep(Coasting::Bodies, 40000, state);
+        state.counters["ns_100_shuttles"] = shuttles100;
+        state.counters["ns_10000_shuttles"] = shuttles10000;
+        state.counters["shuttle_ratio"] = shuttles10000 / shuttles100;
+        state.counters["ns_100_bodies"] = bodies100;
+        state.counters["ns_40000_bodies"] = bodies40000;
+        state.counters["body_ratio"] = bodies40000 / bodies100;
+    }
+}
+BENCHMARK(BM_CoastingFleets)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
