@@ -62,6 +62,10 @@ public:
     using Sink = std::function<void(const Call&)>;
 
     bool Active() const { return active_; }
+    /// Every host call counts, recorded or not: a host that finds the count
+    /// as it was before a module's callback knows that it asked nothing.
+    void Count() { ++made_; }
+    unsigned long long Made() const { return made_; }
     /// While suppressed nothing is recorded: the host's own calls (the
     /// headless host reading a vessel's state) are not a module's.
     void Suppress(bool on) {
@@ -112,6 +116,7 @@ private:
     void Update() { active_ = !suppressed_ && (keep_ || sink_); }
 
     bool active_ = false;  ///< someone records: asked once in every host call
+    unsigned long long made_ = 0;
     bool keep_ = false;
     bool suppressed_ = false;
     Sink sink_;

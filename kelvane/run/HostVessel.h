@@ -26,6 +26,7 @@ struct HostVessel {
     ModuleWatch watch;
     unsigned seenRevision = 0;
     bool touched = false;    ///< created something or took keys in this frame
+    bool askedHost = false;  ///< its module called the host in a step since the look last read its lines
     bool fresh = false;      ///< created in this frame (or while loading), not looked at yet
     KvScenario seen;         ///< the module's lines the observer last looked at, saved over at each look
     int lastAnimations = 0;  ///< and the animation count then

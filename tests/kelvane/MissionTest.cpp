@@ -369,6 +369,31 @@ TEST_F(Mission, ABodyAtABoundStaysAndTheNextOneIsLookedAt) {
                      "numbers, each from -3e8 to 3e8 m/s); the run stops before a file holds it");
 }
 
+// A shuttle in orbit whose module asks the host nothing in its steps costs no
+// host call at all: the once-a-second look does not read its lines again.
+// Its doors, closing from half open, are read every second until they close.
+TEST_F(Mission, TheLookReadsOnlyVesselsWhoseModulesAskedTheHost) {
+    const std::string idle = Write("idle.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n"
+                                               "  VEL 0 -7729.9 0\n  CONFIGURATION 3\n  CARGODOOR 1 1.0000\nEND\n");
+    kelvane::ScenarioFile file;
+    std::string error;
+    ASSERT_TRUE(kelvane::ReadScenarioFile(idle, file, error)) << error;
+    kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+    ASSERT_TRUE(m.Load(file, 1.0, error)) << error;
+    ASSERT_TRUE(m.RunUntil(2, nullptr, error)) << error;
+    const unsigned long long calls = standin::World::Get().recorder.Made();
+    ASSERT_TRUE(m.RunUntil(60, nullptr, error)) << error;
+    EXPECT_EQ(standin::World::Get().recorder.Made(), calls);
+
+    auto o = Options(Write("closing.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n"
+                                          "  VEL 0 -7729.9 0\n  CONFIGURATION 3\n  CARGODOOR 2 0.5000\nEND\n"));
+    o.step = 1;
+    o.until = 40;
+    const RunResult r = Run(o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.TimeOf("Kite", "payload bay doors closed"), 33.0) << r.timeline;
+}
+
 // A run that fails leaves none of its output files behind, not even a temporary one.
 TEST_F(Mission, AFailedRunLeavesNoOutputFile) {
     auto o = Options(Sample("orbit.scn"), Write("fail.events", "1 key K\n3 focus Nobody\n"));

@@ -1,4 +1,5 @@
-// Steps 3 and 5 of a frame: kvcTimestep and kvcAnimate.
+// Steps 3 and 5 of a frame: kvcTimestep and kvcAnimate. A vessel whose
+// module called the host in them is marked for the look (observe/Observer.h).
 #include "kelvane/run/modules/Modules.h"
 
 #include "kelvane/run/Guards.h"
@@ -6,20 +7,26 @@
 namespace kelvane {
 
 void StepModules(const Modules& modules, HostVessel*& current, double t) {
+    const standin::CallRecorder& record = standin::World::Get().recorder;
     const std::size_t count = modules.size();  // not those created meanwhile
     for (std::size_t i = 0; i < count; ++i) {
         HostVessel& v = *modules[i];
         CurrentVessel running(current, &v);
+        const unsigned long long calls = record.Made();
         v.driver->Step(v.instance, t);
+        if (record.Made() != calls) v.askedHost = true;
     }
 }
 
 void Animate(const Modules& modules, HostVessel*& current, double t) {
+    const standin::CallRecorder& record = standin::World::Get().recorder;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         HostVessel& v = *modules[i];
         if (v.object->animationCount <= 0) continue;
         CurrentVessel running(current, &v);
+        const unsigned long long calls = record.Made();
         v.driver->Animate(v.instance, v.object, t);
+        if (record.Made() != calls) v.askedHost = true;
     }
 }
 

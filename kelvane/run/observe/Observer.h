@@ -1,7 +1,8 @@
 // Step 6 of a frame: the host looks. It says when the focus moved and where
 // a module placed a body, reads the plug-in vessels' own state from their
 // saved lines whenever something the host can see changed in the frame and
-// once a simulated second, marks the plot, and takes the telemetry samples.
+// once a simulated second (those whose modules asked the host anything
+// since), marks the plot, and takes the telemetry samples.
 #pragma once
 
 #include "kelvane/outputs/Outputs.h"
@@ -30,7 +31,10 @@ public:
     /// A frame starts: the staging marks it begins with.
     void FrameStarts() { marksBefore_ = timeline_.Marks().size(); }
     /// A vessel was created in this frame.
-    void Created(HostVessel& v) { created_.push_back(&v); }
+    void Created(HostVessel& v) {
+        created_.push_back(&v);
+        if (v.plugin) plugins_.push_back(&v);
+    }
     /// The focus moved to `focus` and the timeline said so.
     void FocusSaid(VESSELHANDLE focus) { lastFocus_ = focus; }
     /// A vessel took keys, or was offered a key and said why not.
@@ -43,7 +47,9 @@ public:
     void CatchUp(double t);
 
 private:
-    void LookAtVessels(const VesselList& vessels, double t, bool everyone);
+    /// `everyone`: every plug-in vessel's lines are read; `second`: those of the modules that asked the host anything.
+    void LookAtVessels(const VesselList& vessels, double t, bool everyone, bool second);
+    void LookAt(HostVessel& v, double t, bool everyone, bool second);
     void Sample(const VesselList& vessels, double t);
 
     const standin::World& world_;
@@ -52,6 +58,7 @@ private:
     VESSELHANDLE lastFocus_ = nullptr;
     std::size_t marksBefore_ = 0;         ///< staging marks at the start of the frame
     std::vector<HostVessel*> created_;    ///< in this frame
+    std::vector<HostVessel*> plugins_;    ///< the plug-in vessels, in creation order
     bool keysOffered_ = false;            ///< since the last look
     unsigned long long seenChanges_ = 0;  ///< the world's count of changes at the last look
     double nextLook_ = 1;
