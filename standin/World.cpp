@@ -59,6 +59,22 @@ KvScenario::KvScenario(const std::vector<std::string>& lines, std::string fileNa
 
 namespace standin {
 
+const HostVectorLine* CarriedStateOutOfBounds(KvObject& o) {
+    if (!o.MotionWithinBounds()) {
+        o.Pos();
+        return StateOutOfBounds(o);
+    }
+    const VESSELSTATUS& s = o.status;
+    const VECTOR3* pos = KvObject::ToMake(s.pos) ? &WITHIN_BOUNDS : &s.pos;
+    const VECTOR3* vel = KvObject::ToMake(s.vel) ? &WITHIN_BOUNDS : &s.vel;
+    const VECTOR3* orient = &s.orient;
+    if (const Mat3* r = o.TurnedTo()) {
+        if (TurnFinite(*r)) orient = &WITHIN_BOUNDS;
+        else o.Angles();
+    }
+    return VectorOutOfBounds({pos, vel, &s.angvel, orient});
+}
+
 namespace {
 World theWorld;
 }

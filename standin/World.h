@@ -185,30 +185,35 @@ private:
 
 namespace standin {
 
+/// Numbers within every bound, judged in the place of those still to be made.
+inline constexpr VECTOR3 WITHIN_BOUNDS{};
+
+/// Every entry of the rotation is finite, as their sum is.
+inline bool TurnFinite(const Mat3& r) {
+    const auto& m = r.m;
+    return std::isfinite((m[0][0] + m[0][1] + m[0][2]) + (m[1][0] + m[1][1] + m[1][2]) + (m[2][0] + m[2][1] + m[2][2]));
+}
+
+/// The first vector line whose numbers in a carried vessel's state break
+/// their bounds (StateOutOfBounds): a position and velocity still to be made
+/// from a path that lies well within the bounds are within them; from any
+/// other path they are made here and judged.
+const HostVectorLine* CarriedStateOutOfBounds(KvObject& o);
+
 /// The first vector line whose numbers in the vessel's state, as a save
-/// would write it, break its bound; null when none does. A position and
-/// velocity still to be made from a path that lies well within the bounds
-/// are within them; from any other path they are made here and judged. A
-/// turned body's angles, still to be made from its rotation, are an arc sine
-/// of a clamped entry and arc tangents of others: finite where the entries
-/// are, as they are where their sum is. Only another rotation has its angles
-/// made here, to be judged as written, since making them costs more than the step.
+/// would write it, break its bound; null when none does. A turned body's
+/// angles, still to be made from its rotation, are an arc sine of a clamped
+/// entry and arc tangents of others: finite where the entries are, as they
+/// are where their sum is. Only another rotation has its angles made here,
+/// to be judged as written, since making them costs more than the step.
 inline const HostVectorLine* StateOutOfBounds(KvObject& o) {
-    static constexpr VECTOR3 WITHIN{};
+    if (o.MotionToMake()) return CarriedStateOutOfBounds(o);
     const VESSELSTATUS& s = o.status;
-    const VECTOR3 *pos = &s.pos, *vel = &s.vel, *orient = &s.orient;
-    if (o.MotionToMake()) {
-        if (!o.MotionWithinBounds()) o.Pos();
-        if (KvObject::ToMake(s.pos)) pos = &WITHIN;
-        if (KvObject::ToMake(s.vel)) vel = &WITHIN;
-    }
     if (const Mat3* r = o.TurnedTo()) {
-        const auto& m = r->m;
-        const double sum = (m[0][0] + m[0][1] + m[0][2]) + (m[1][0] + m[1][1] + m[1][2]) + (m[2][0] + m[2][1] + m[2][2]);
-        if (std::isfinite(sum)) orient = &WITHIN;
-        else o.Angles();
+        if (TurnFinite(*r)) return VectorOutOfBounds({&s.pos, &s.vel, &s.angvel, &WITHIN_BOUNDS});
+        o.Angles();
     }
-    return VectorOutOfBounds({pos, vel, &s.angvel, orient});
+    return VectorOutOfBounds(s);
 }
 
 }  // namespace standin

@@ -66,14 +66,16 @@ bool Guided(const Guidance& g) {
     return rot.Apply(local);
 }
 
-[[gnu::always_inline]] inline void Spin(Body& b, KvObject& o, double dt) {
+// The body turns at its angular velocity; false where it has none.
+[[gnu::always_inline]] inline bool Spin(Body& b, KvObject& o, double dt) {
     VECTOR3& w = o.status.angvel;
-    if (w.x == 0 && w.y == 0 && w.z == 0) return;
+    if (w.x == 0 && w.y == 0 && w.z == 0) return false;
     if (!SameBits(b.spinOf, w) || b.spinDt != dt) [[unlikely]] NewSpin(b, w, dt);
     Mat3 m = o.Rotation() * b.spin;
     // Rounding drifts a product of rotations off square slowly: square it up now and then.
     if (++b.spinSteps % 64 == 0) Orthonormalize(m);
     o.Turn(m);
+    return true;
 }
 
 // The air fraction at r (m from the centre), kept while r stands: a body at
@@ -102,17 +104,19 @@ bool Guided(const Guidance& g) {
 
 // One step on the body's two-body arc: its state is left to be solved when
 // read (no air up there; the orientation turns as for any body that does
-// not thrust). Out of line, so that the integrated step is spared its registers.
-[[gnu::noinline]] KELVANE_STEP_CLONES void MoveOnArc(Body& b, KvObject& o, double dt) {
+// not thrust). True where the state stays within the bounds, as the arc
+// does and the orientation did not turn. Out of line, so that the
+// integrated step is spared its registers.
+[[gnu::noinline]] KELVANE_STEP_CLONES bool MoveOnArc(Body& b, KvObject& o, double dt) {
     ++b.arc.steps;
     o.Carry(b.arc, b.arc.withinBounds);
     o.atmPressure = 0;
     b.guided = false;
-    Spin(b, o, dt);
+    return !Spin(b, o, dt) && b.arc.withinBounds;
 }
 
 // Every step StepBody does not take at once.
-[[gnu::noinline]] KELVANE_STEP_CLONES void StepFull(Body& b, KvObject& o, double dt) {
+[[gnu::noinline]] KELVANE_STEP_CLONES bool StepFull(Body& b, KvObject& o, double dt) {
     if (b.arc.on) o.Pos();  // the state the arc left to be made
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
@@ -139,7 +143,7 @@ bool Guided(const Guidance& g) {
     // steers by; drag and the programme from the velocity at the start.
     const VECTOR3 middle = s.pos + (dt / 2) * s.vel;
     const double r = Length(middle);
-    if (!(r > 0)) return;  // at the centre: nowhere to fall
+    if (!(r > 0)) return false;  // at the centre: nowhere to fall
     const VECTOR3 up = (1 / r) * middle;
     const double g = PLANET_GM / (r * r);
     const double air = AirAt(b, r);
@@ -148,7 +152,7 @@ bool Guided(const Guidance& g) {
     if (s.flags & 1u) {
         if (b.thrust * Dot(o.Rotation().Column(2), up) <= mass * g) {
             s.vel = {0, 0, 0};
-            return;
+            return true;  // at rest where it was
         }
         s.flags &= ~1u;
         b.contact = Contact::LiftedOff;
@@ -199,6 +203,7 @@ bool Guided(const Guidance& g) {
     // Descending first: a climbing body is spared the square root that would
     // end its step's longest chain of operations.
     if (Dot(s.vel, s.pos) < 0) Touchdown(b, o);
+    return false;
 }
 
 }  // namespace
@@ -212,19 +217,19 @@ Rails RailsOf(const Body& b, KvObject& o) {
     return Rails::Coasts;
 }
 
-KELVANE_STEP_CLONES void StepBody(Body& b, KvObject& o, double dt) {
+KELVANE_STEP_CLONES bool StepBody(Body& b, KvObject& o, double dt) {
     // A coasting body that nothing but its arc moves (no thrust, no
     // circularisation to watch, flying, its motion as the arc left it) takes
     // its step here, without StepFull's frame; StepFull makes the same checks.
     if (StillOnArc(b.arc, o, dt) && o.thrustMod == 0 && !MainBurns(o) && !(o.status.flags & 1u) &&
         !(b.plugin && b.guidance.mode == GuidanceMode::Circularise)) {
-        MoveOnArc(b, o, dt);
+        const bool within = MoveOnArc(b, o, dt);
         b.contact = Contact::None;
         b.guidance.news = GuidanceNews::None;
         b.thrust = o.thrustMod;  // what StepFull's thrust would be: the modifier, +0 or -0
-        return;
+        return within;
     }
-    StepFull(b, o, dt);
+    return StepFull(b, o, dt);
 }
 
 }  // namespace kelvane

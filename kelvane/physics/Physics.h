@@ -34,8 +34,12 @@
 
 namespace kelvane {
 
-/// Moves the body through one step of dt seconds.
-void StepBody(Body& body, KvObject& object, double dt);
+/// Moves the body through one step of dt seconds. True where that kept its
+/// state within the bounds of the host's vector lines if the step before
+/// left it within them (coasting on an arc within them, its orientation not
+/// turned, or resting on the ground): nothing but a change from elsewhere
+/// can then have taken it out of them.
+bool StepBody(Body& body, KvObject& object, double dt);
 
 /// Height of the body's centre above the ground when it rests there (m).
 double RestHeight(const Body& body, const KvObject& object);

@@ -7,7 +7,6 @@
 #include "kelvane/physics/Orbit.h"
 #include "kelvane/physics/Physics.h"
 #include "kelvane/run/Guards.h"
-#include "kelvane/run/bodies/MoveBodies.h"
 
 #include <cmath>
 
@@ -183,13 +182,13 @@ std::string Mission::WarpHeld() const {
 }
 
 bool Mission::StepModules(std::string& error) {
-    kelvane::StepModules(modules_, current_, world_.simt);
+    kelvane::StepModules(modules_, world_, current_, world_.simt);
     if (!pendingError_.empty()) {
         error = pendingError_;
         return false;
     }
     // A state beyond what a scenario may hold (a module's, or physics overrun) would reach the files.
-    return StatesWithinBounds(vessels_, world_.simt, error);
+    return bodies_.WithinBounds(vessels_, world_, world_.simt, error);
 }
 
 }  // namespace kelvane

@@ -8,7 +8,6 @@
 #include "kelvane/run/Guards.h"
 #include "kelvane/run/bodies/BodyClasses.h"
 #include "kelvane/run/bodies/HostBodies.h"
-#include "kelvane/run/bodies/MoveBodies.h"
 #include "standin/Echo.h"
 #include "standin/NumberText.h"
 
@@ -134,6 +133,8 @@ bool Mission::Load(const ScenarioFile& file, std::optional<double> step, std::st
         return false;
     }
     frame_ = 0;
+    bodies_ = BodySteps{};
+    modulesSeen_ = ModulesSeen{};
     world_.simt = 0;
     world_.simdt = dt_;  // a frame of several steps has theirs
     world_.flightModel = settings_.flightModel;
@@ -195,10 +196,10 @@ void Warn(std::ostream* warnings, const std::string& text) {
 // One frame, step by step in the documented order.
 bool Mission::Frame(std::string& error) {
     if (!TakeInput(error)) return false;                                       // 1
-    MoveBodies(vessels_, world_.simdt, world_.simt, timeline_);                // 2
+    bodies_.Move(vessels_, world_, world_.simdt, world_.simt, timeline_);        // 2
     if (!StepModules(error)) return false;                                     // 3
-    RebuildVisuals(modules_, current_, world_.simt, timeline_);                // 4
-    Animate(modules_, current_, world_.simt);                                  // 5
+    RebuildVisuals(modules_, world_, current_, world_.simt, timeline_, modulesSeen_);  // 4
+    Animate(modules_, world_, current_, world_.simt, modulesSeen_);                    // 5
     observer_.Look(vessels_, world_.focus, world_.simt, eventsApplied_);       // 6
     return true;
 }

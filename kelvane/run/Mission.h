@@ -19,6 +19,7 @@
 #include "kelvane/plugins/PluginLoader.h"
 #include "kelvane/run/HostVessel.h"
 #include "kelvane/run/RunOptions.h"
+#include "kelvane/run/bodies/MoveBodies.h"
 #include "kelvane/run/input/FrameInput.h"
 #include "kelvane/run/modules/Modules.h"
 #include "kelvane/run/observe/Observer.h"
@@ -125,6 +126,8 @@ private:
     Timeline timeline_;
     VesselList vessels_;
     Modules modules_;  ///< the plug-in vessels, in creation order
+    ModulesSeen modulesSeen_;
+    BodySteps bodies_;
     ScenarioSettings settings_;
     double dt_ = 0.01;
     long long frame_ = 0;              ///< steps of dt_ since the load

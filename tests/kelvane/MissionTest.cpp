@@ -337,6 +337,45 @@ TEST_F(Mission, AStateBeyondWhatAScenarioMayHoldStopsTheRun) {
                      "numbers, each from -1e12 to 1e12 m); the run stops before a file holds it");
 }
 
+// A body whose step cannot have taken its state out of the bounds (coasting
+// on its arc, at rest on the ground) is still judged after something else
+// set its state: a whole state taken between two frames, as a module's key
+// press or animation takes one, with numbers no save could write.
+TEST_F(Mission, AStateTakenBetweenFramesIsJudgedOnACoastingOrRestingBody) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        const char* lines;
+        VECTOR3 VESSELSTATUS::*vector;
+        double value;
+        const char* rule;
+    } cases[] = {
+        {"coasting, its angles", "  STATUS Flying\n  POS 0 0 6671000\n  VEL 0 -7729.9 0\n", &VESSELSTATUS::orient, inf,
+         "'ORIENT' needs three finite numbers"},
+        {"at rest, its turn", "  STATUS Landed\n  POS 0 0 6371003\n", &VESSELSTATUS::angvel, 2e3,
+         "'ANGVEL' needs three finite numbers, each from -1e3 to 1e3 rad/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelvane::ScenarioFile file;
+        std::string error;
+        ASSERT_TRUE(kelvane::ReadScenarioFile(Write("one.scn", std::string("VESSEL Sat sts_sat\n") + c.lines + "END\n"),
+                                              file, error))
+            << error;
+        kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+        ASSERT_TRUE(m.Load(file, 0.5, error)) << error;
+        ASSERT_TRUE(m.RunUntil(2, nullptr, error)) << error;
+        VESSEL sat(m.Vessels()[0]->object, 1);
+        VESSELSTATUS s{};
+        sat.GetStatus(s);
+        (s.*c.vector).y = c.value;
+        sat.DefSetState(&s);
+        EXPECT_FALSE(m.RunUntil(3, nullptr, error));
+        EXPECT_EQ(error, "at 2.500 s the state of 'Sat' left what a scenario may hold (" + std::string(c.rule) +
+                             "); the run stops before a file holds it");
+    }
+}
+
 // A turned body's angles are judged as a save would make them from its
 // rotation, in the step that turned it. This body turns so slowly that the
 // square of its rate underflows: its axis, and so its rotation, is NaN after
@@ -375,15 +414,17 @@ TEST_F(Mission, ABodyAtABoundStaysAndTheNextOneIsLookedAt) {
 TEST_F(Mission, TheLookReadsOnlyVesselsWhoseModulesAskedTheHost) {
     const std::string idle = Write("idle.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n"
                                                "  VEL 0 -7729.9 0\n  CONFIGURATION 3\n  CARGODOOR 1 1.0000\nEND\n");
-    kelvane::ScenarioFile file;
-    std::string error;
-    ASSERT_TRUE(kelvane::ReadScenarioFile(idle, file, error)) << error;
-    kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
-    ASSERT_TRUE(m.Load(file, 1.0, error)) << error;
-    ASSERT_TRUE(m.RunUntil(2, nullptr, error)) << error;
-    const unsigned long long calls = standin::World::Get().recorder.Made();
-    ASSERT_TRUE(m.RunUntil(60, nullptr, error)) << error;
-    EXPECT_EQ(standin::World::Get().recorder.Made(), calls);
+    {
+        kelvane::ScenarioFile file;
+        std::string error;
+        ASSERT_TRUE(kelvane::ReadScenarioFile(idle, file, error)) << error;
+        kelvane::Mission m({CORVANTA_MODULES_DIR}, nullptr);
+        ASSERT_TRUE(m.Load(file, 1.0, error)) << error;
+        ASSERT_TRUE(m.RunUntil(2, nullptr, error)) << error;
+        const unsigned long long calls = standin::World::Get().recorder.Made();
+        ASSERT_TRUE(m.RunUntil(60, nullptr, error)) << error;
+        EXPECT_EQ(standin::World::Get().recorder.Made(), calls);
+    }  // the world is the next run's
 
     auto o = Options(Write("closing.scn", "VESSEL Kite Corvanta\n  STATUS Flying\n  POS 0 0 6671000\n"
                                           "  VEL 0 -7729.9 0\n  CONFIGURATION 3\n  CARGODOOR 2 0.5000\nEND\n"));

@@ -38,23 +38,34 @@ void ReportNews(Timeline& timeline, const HostVessel& v, double t) {
 
 }  // namespace
 
-void MoveBodies(const VesselList& vessels, double dt, double t, Timeline& timeline) {
+void BodySteps::Move(const VesselList& vessels, const standin::World& world, double dt, double t, Timeline& timeline) {
+    const bool judged = world.changes == changes_ && vessels.size() == vessels_ && vessels_ > 0;
+    broken_ = nullptr;
     for (const auto& v : vessels) {
-        StepBody(v->body, *v->object, dt);
+        if (!StepBody(v->body, *v->object, dt) || !judged) {
+            if (!broken_) {
+                brokenLine_ = standin::StateOutOfBounds(*v->object);
+                if (brokenLine_) broken_ = v.get();
+            }
+        }
         if (v->body.contact != Contact::None || v->body.guidance.news != GuidanceNews::None) ReportNews(timeline, *v, t);
     }
+    changes_ = world.changes;
+    vessels_ = vessels.size();
 }
 
-bool StatesWithinBounds(const VesselList& vessels, double t, std::string& error) {
-    for (const auto& v : vessels) {
-        const standin::HostVectorLine* broken = standin::StateOutOfBounds(*v->object);
-        if (!broken) continue;
-        error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v->Name()) +
-                "' left what a scenario may hold (" + standin::VectorLineRule(*broken) +
-                "); the run stops before a file holds it";
-        return false;
-    }
+bool BodySteps::JudgeEveryone(const VesselList& vessels, const standin::World& world, double t, std::string& error) {
+    changes_ = world.changes;
+    vessels_ = vessels.size();
+    for (const auto& v : vessels)
+        if (const standin::HostVectorLine* broken = standin::StateOutOfBounds(*v->object)) return Stop(*v, *broken, t, error);
     return true;
+}
+
+bool BodySteps::Stop(const HostVessel& v, const standin::HostVectorLine& broken, double t, std::string& error) {
+    error = "at " + Fixed(t, 3) + " s the state of '" + standin::Echo(v.Name()) + "' left what a scenario may hold (" +
+            standin::VectorLineRule(broken) + "); the run stops before a file holds it";
+    return false;
 }
 
 }  // namespace kelvane

@@ -19,7 +19,12 @@ void DropVisual(HostVessel& v, HostVessel*& current) {
     v.driver->DropVisual(v.instance, vis);
 }
 
-void RebuildVisuals(const Modules& modules, HostVessel*& current, double t, Timeline& timeline) {
+void RebuildVisuals(const Modules& modules, const standin::World& world, HostVessel*& current, double t,
+                    Timeline& timeline, ModulesSeen& seen) {
+    const unsigned long long changes = world.changes;
+    if (changes == seen.visualChanges && modules.size() == seen.visualModules) return;
+    seen.visualChanges = changes;  // before the rebuilds: a change they make is looked at in the next frame
+    seen.visualModules = modules.size();
     for (std::size_t i = 0; i < modules.size(); ++i) {
         HostVessel& v = *modules[i];
         if (!v.object->visual || v.object->meshRevision == v.visualMeshRevision) continue;
