@@ -2,6 +2,7 @@
 //
 //   instruction_driver list
 //   instruction_driver fleet SHUTTLES     (prints a scenario of that many shuttles)
+//   instruction_driver coasting shuttles|bodies COUNT   (prints a coasting fleet's, at steps of 1 s)
 //   instruction_driver CASE SIDE N
 //
 // SIDE is what each iteration runs:
@@ -44,12 +45,20 @@ int main(int argc, char** argv) {
         std::fputs(bench::FleetScenario(std::atoi(argv[2])).c_str(), stdout);
         return 0;
     }
+    if (argc == 4 && std::string(argv[1]) == "coasting") {
+        const std::string kind = argv[2];
+        if (kind == "shuttles" || kind == "bodies") {
+            const auto coasting = kind == "shuttles" ? bench::Coasting::Shuttles : bench::Coasting::Bodies;
+            std::fputs(bench::CoastingFleetScenario(coasting, std::atoi(argv[3]), 1).c_str(), stdout);
+            return 0;
+        }
+    }
     const std::string side = argc == 4 ? argv[2] : "";
     const long iterations = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 0;
     auto c = argc == 4 ? bench::MakeCase(argv[1]) : nullptr;
     const bool known = side == "module" || side == "host" || side == "dry" || side == "harness";
     if (!c || !known || iterations <= 0) {
-        std::fprintf(stderr, "usage: %s list | fleet SHUTTLES | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s list | fleet SHUTTLES | coasting shuttles|bodies COUNT | CASE module|host|dry|harness ITERATIONS\n", argv[0]);
         return 2;
     }
     c->SetReplayDry(side == "dry");

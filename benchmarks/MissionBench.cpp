@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -92,46 +93,48 @@ void BM_Fleet(benchmark::State& state) {
 }
 BENCHMARK(BM_Fleet)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frames alone of a coasting fleet (its load and exit left out), in ns a
-// body-step: the best of a few flights, as a shared machine slows some.
-double NsPerCoastingBodyStep(bench::Coasting kind, int count, benchmark::State& state) {
-    constexpr double STEP = 1;                  // s
-    constexpr double BODY_STEPS = 4e6;          // a flight's, whatever the fleet's size
-    constexpr int FLIGHTS = 3;
-    const auto file = Parse(bench::CoastingFleetScenario(kind, count, STEP), "coasting.scn", state);
-    const double until = STEP * std::ceil(BODY_STEPS / count);
-    double best = 0;
+// The frames alone of one flight of a coasting fleet (its load and exit
+// left out), in ns a body-step.
+double NsPerCoastingBodyStep(const kelvane::ScenarioFile& file, int count, benchmark::State& state) {
+    constexpr double BODY_STEPS = 4e6;  // a flight's, whatever the fleet's size
+    kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
+    mission.KeepSamples(false);
+    std::string error;
+    if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
+    const double until = mission.Step() * std::ceil(BODY_STEPS / count);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (error.empty() && !mission.RunUntil(until, nullptr, error)) state.SkipWithError(error.c_str());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (error.empty() && !mission.Close(error)) state.SkipWithError(error.c_str());
+    return 1e9 * wall / (static_cast<double>(mission.Frames()) * count);
+}
+
+// A small and a large coasting fleet flown in turn, five times each: the
+// best ns a body-step of each (a shared machine slows some flights), and
+// the large one's over the small one's.
+void CompareFleets(bench::Coasting kind, int small, int large, const char* name, benchmark::State& state) {
+    constexpr double STEP = 0.01;  // s, as the sample missions
+    constexpr int FLIGHTS = 5;
+    const auto a = Parse(bench::CoastingFleetScenario(kind, small, STEP), "small.scn", state);
+    const auto b = Parse(bench::CoastingFleetScenario(kind, large, STEP), "large.scn", state);
+    double bestSmall = 1e300, bestLarge = 1e300;
     for (int i = 0; i < FLIGHTS; ++i) {
-        kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
-        mission.KeepSamples(false);
-        std::string error;
-        if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
-        const auto t0 = std::chrono::steady_clock::now();
-        if (error.empty() && !mission.RunUntil(until, nullptr, error)) state.SkipWithError(error.c_str());
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double ns = 1e9 * wall / (static_cast<double>(mission.Frames()) * count);
-        if (error.empty() && !mission.Close(error)) state.SkipWithError(error.c_str());
-        if (i == 0 || ns < best) best = ns;
+        bestSmall = std::min(bestSmall, NsPerCoastingBodyStep(a, small, state));
+        bestLarge = std::min(bestLarge, NsPerCoastingBodyStep(b, large, state));
     }
-    return best;
+    const std::string n = name;
+    state.counters["ns_" + std::to_string(small) + "_" + n] = bestSmall;
+    state.counters["ns_" + std::to_string(large) + "_" + n] = bestLarge;
+    state.counters[n + "_ratio"] = bestLarge / bestSmall;
 }
 
 // Coasting fleets, small and large, in one run: a shuttle's body-step with
 // its module's step, 100 against 10,000 shuttles, and a host body's, 100
-// against 40,000 bodies; each ratio large to small.
+// against 40,000 bodies.
 void BM_CoastingFleets(benchmark::State& state) {
-    using bench::Coasting;
     for (auto _ : state) {
-        const double shuttles100 = NsPerCoastingBodyStep(Coasting::Shuttles, 100, state);
-        const double shuttles10000 = NsPerCoastingBodyStep(Coasting::Shuttles, 10000, state);
-        const double bodies100 = NsPerCoastingBodyStep(Coasting::Bodies, 100, state);
-        const double bodies40000 = NsPerCoastingBodyStep(Coasting::Bodies, 40000, state);
-        state.counters["ns_100_shuttles"] = shuttles100;
-        state.counters["ns_10000_shuttles"] = shuttles10000;
-        state.counters["shuttle_ratio"] = shuttles10000 / shuttles100;
-        state.counters["ns_100_bodies"] = bodies100;
-        state.counters["ns_40000_bodies"] = bodies40000;
-        state.counters["body_ratio"] = bodies40000 / bodies100;
+        CompareFleets(bench::Coasting::Shuttles, 100, 10000, "shuttles", state);
+        CompareFleets(bench::Coasting::Bodies, 100, 40000, "bodies", state);
     }
 }
 BENCHMARK(BM_CoastingFleets)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
