@@ -26,6 +26,7 @@ void KvObject::MakeMotion() {
     path_->At(pos, vel);
     if (ToMake(status.pos)) status.pos = pos;
     if (ToMake(status.vel)) status.vel = vel;
+    motionMade_ = true;
 }
 
 void KvObject::RotationOfNewAngles() {

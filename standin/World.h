@@ -13,6 +13,7 @@
 #include "standin/MotionPath.h"
 #include "standin/NumberText.h"
 #include "standin/Pose.h"
+#include "standin/SideBySide.h"
 #include "standin/StateBounds.h"
 
 #include <bit>
@@ -27,8 +28,11 @@
 #include <utility>
 #include <vector>
 
-/// A vessel of the host. VESSELHANDLE points at one of these.
-struct KvObject {
+/// A vessel of the host. VESSELHANDLE points at one of these. What a
+/// coasting body's step reads of it comes first, within the first line of
+/// the object (aligned to lines), the status in the two after; the world's
+/// vessels lie side by side in the order they came.
+struct alignas(64) KvObject : standin::SideBySide<KvObject> {
     struct Mesh {
         std::string name;
         VECTOR3 ofs{};
@@ -53,12 +57,27 @@ struct KvObject {
         std::vector<AttMode> modes;
     };
 
-    std::string name;
-    std::string className;
+    double thrustMod = 0;  ///< N, written by the module through GetMainThrustModPtr
+    double engineLevel[4] = {0, 0, 0, 0};
+    /// Grows with every call that changes the vessel's make-up or motion at
+    /// once: meshes, animation registrations, touchdown points, centre of
+    /// mass, a whole state taken. The running values a module rewrites every
+    /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
+    unsigned revision = 0;
+    int animationCount = 0;
+    unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
 
+private:
+    bool motionMade_ = false;  ///< from the path, since the body was last carried (Carry)
+
+public:
+    VISUALHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     /// Position, velocity, orientation, angular velocity, engine levels and
     /// flags. With a propellant capacity, the level comes from fuelMass.
     VESSELSTATUS status{};
+
+    std::string name;
+    std::string className;
 
     double size = 0;
     double emptyMass = 0;   ///< kg
@@ -66,7 +85,6 @@ struct KvObject {
     double fuelMass = 0;    ///< kg
     double isp = 0;         ///< m/s
     double maxThrust[4] = {0, 0, 0, 0};  ///< N, by ENGINETYPE
-    double engineLevel[4] = {0, 0, 0, 0};
     double cogElev = 0;
     double cw[4] = {0, 0, 0, 0};  ///< zPos, zNeg, x, y
     double wingAspect = 0, wingEffectiveness = 0;
@@ -76,20 +94,12 @@ struct KvObject {
     VECTOR3 dockPos{}, dockDir{}, dockRot{};
     VECTOR3 comShift{};  ///< sum of every ShiftCentreOfMass
     LiftCoeffFunc liftFunc = nullptr;
-    double thrustMod = 0;  ///< N, written by the module through GetMainThrustModPtr
     double atmPressure = 0; ///< Pa, what GetAtmPressure answers
 
     std::vector<Mesh> meshes;
     VECTOR3 cameraOffset{};
     std::vector<Exhaust> exhausts;
     std::vector<AttThruster> thrusters;
-    int animationCount = 0;
-    unsigned meshRevision = 0;  ///< grows whenever the mesh list changes
-    /// Grows with every call that changes the vessel's make-up or motion at
-    /// once: meshes, animation registrations, touchdown points, centre of
-    /// mass, a whole state taken. The running values a module rewrites every
-    /// step (masses, drag, plume scales, mesh-group transforms) leave it alone.
-    unsigned revision = 0;
     /// The make-up or motion changed at once: the revision grows, and the world's count of such changes.
     void Changed();
 
@@ -97,7 +107,9 @@ struct KvObject {
     // coasting body's arc) has them worked out from it only when they are
     // read, as a coasting step costs less than working them out: until then
     // status.pos and status.vel hold MOTION_TO_MAKE, NaNs that no reader can
-    // take for numbers, and a vector written over them stands.
+    // take for numbers, and a vector written over them stands. The physics
+    // carries the body on at its next step where a reader made them; a
+    // motion written at once grows the revision, which ends the path.
 
     /// The position, made from the path if it is still to be made.
     const VECTOR3& Pos() {
@@ -121,10 +133,13 @@ struct KvObject {
     void Carry(const standin::MotionPath& path, bool withinBounds) {
         path_ = &path;
         pathWithinBounds_ = withinBounds;
+        motionMade_ = false;
         status.pos = status.vel = MOTION_TO_MAKE;
     }
     /// The position or the velocity is still to be made from the path.
     bool MotionToMake() const { return ToMake(status.pos) || ToMake(status.vel); }
+    /// A reader made them from the path since the body was last carried.
+    bool MotionMade() const { return motionMade_; }
     /// The path the motion is still to be made from lies well within the bounds.
     bool MotionWithinBounds() const { return pathWithinBounds_; }
     static bool ToMake(const VECTOR3& v) { return std::bit_cast<std::uint64_t>(v.x) == MOTION_TO_MAKE_BITS; }
@@ -166,7 +181,6 @@ struct KvObject {
                                                std::bit_cast<double>(ANGLES_TO_MAKE_BITS),
                                                std::bit_cast<double>(ANGLES_TO_MAKE_BITS)};
 
-    VISUALHANDLE visual = nullptr;  ///< the host's current visual of this vessel
     void* hostData = nullptr;    ///< the headless host's own per-vessel data
 
     double Mass() const { return emptyMass + fuelMass; }

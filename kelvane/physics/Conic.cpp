@@ -72,6 +72,8 @@ void StartArc(Arc& arc, const KvObject& object, double dt) {
     arc = Arc{};
     arc.on = true;
     arc.revision = object.revision;
+    const VECTOR3& w = object.status.angvel;
+    arc.spins = !(w.x == 0 && w.y == 0 && w.z == 0);
     arc.dt = dt;
     arc.rootGmDt = ROOT_GM * dt;
     arc.r0 = pos;

@@ -41,13 +41,16 @@ inline constexpr double ROOT_GM = 19964980.385665298;  ///< sqrt(GM), m^1.5 / s
 static_assert(ROOT_GM * ROOT_GM / PLANET_GM - 1 < 1e-15 && 1 - ROOT_GM * ROOT_GM / PLANET_GM < 1e-15);
 
 struct Arc final : standin::MotionPath {
+    // What a coasting step reads and writes, first.
     bool on = false;
-    double dt = 0;        ///< s, the step it moves by
-    double rootGmDt = 0;  ///< sqrt(GM) dt
-    long long steps = 0;  ///< taken since the anchor
-    unsigned revision = 0;  ///< the vessel's when the arc started (standin/World.h)
     /// Every state on it lies well within the bounds of the host's vector lines.
     bool withinBounds = false;
+    bool spins = false;   ///< with an angular velocity, which stands as the arc does
+    unsigned revision = 0;  ///< the vessel's when the arc started (standin/World.h)
+    long long steps = 0;  ///< taken since the anchor
+    double dt = 0;        ///< s, the step it moves by
+
+    double rootGmDt = 0;  ///< sqrt(GM) dt
     VECTOR3 r0{}, v0{};   ///< the anchor
     VECTOR3 u0{};         ///< v0 / sqrt(GM)
     double r0Length = 0, inverseR0 = 0, sigma0 = 0;
@@ -66,9 +69,10 @@ void StartArc(Arc& arc, const KvObject& object, double dt);
 
 /// Nothing changed the vessel's motion at once since the arc started: its
 /// revision grows with every whole state taken (DefSetState) and every shift
-/// of its centre of mass (a separation), and stands while the arc moves it.
-/// Other changes of its make-up grow it too; the next arc then starts where
-/// the body is.
+/// of its centre of mass (a separation), and stands while the arc moves it;
+/// its angular velocity and whether it is landed change with such a state
+/// alone. Other changes of its make-up grow it too; the next arc then starts
+/// where the body is.
 [[gnu::always_inline]] inline bool StillOnArc(const Arc& arc, const KvObject& object, double dt) {
     return arc.on && arc.dt == dt && arc.revision == object.revision;
 }

@@ -44,7 +44,6 @@ struct Guidance {
     bool burning = false;      ///< circularisation: the burn has started
     double heldElevation = 0;  ///< rad
     bool holding = false;
-    GuidanceNews news = GuidanceNews::None;  ///< what the last step did
 };
 
 /// Arms the ascent to periapsis by apoapsis altitude (m, periapsis <= apoapsis).

@@ -103,16 +103,14 @@ bool Guided(const Guidance& g) {
 }
 
 // One step on the body's two-body arc: its state is left to be solved when
-// read (no air up there; the orientation turns as for any body that does
-// not thrust). True where the state stays within the bounds, as the arc
-// does and the orientation did not turn. Out of line, so that the
-// integrated step is spared its registers.
+// read, again where a reader made it since the last step (the orientation
+// turns as for any body that does not thrust). True where the state stays
+// within the bounds, as the arc does and the orientation did not turn. Out
+// of line, so that the integrated step is spared its registers.
 [[gnu::noinline]] KELVANE_STEP_CLONES bool MoveOnArc(Body& b, KvObject& o, double dt) {
     ++b.arc.steps;
-    o.Carry(b.arc, b.arc.withinBounds);
-    o.atmPressure = 0;
-    b.guided = false;
-    return !Spin(b, o, dt) && b.arc.withinBounds;
+    if (o.MotionMade()) o.Carry(b.arc, b.arc.withinBounds);
+    return (!b.arc.spins || !Spin(b, o, dt)) && b.arc.withinBounds;
 }
 
 // Every step StepBody does not take at once.
@@ -121,13 +119,13 @@ bool Guided(const Guidance& g) {
     VESSELSTATUS& s = o.status;
     b.contact = Contact::None;
     Guidance& guidance = b.guidance;
-    guidance.news = GuidanceNews::None;
+    b.news = GuidanceNews::None;
     if (b.plugin && guidance.mode == GuidanceMode::Circularise && o.isp > 0 && o.fuelMass > 0 &&
         CircularisationDue(guidance, s, o.maxThrust[ENGINE_MAIN], o.maxThrust[ENGINE_MAIN] / o.isp,
                            std::max(o.Mass(), 1.0))) {
         SetMainLevel(o, 1);
         guidance.burning = true;
-        guidance.news = GuidanceNews::BurnStarts;
+        b.news = GuidanceNews::BurnStarts;
     }
     double massFlow = 0;
     const double fuelBefore = o.fuelMass;
@@ -163,12 +161,14 @@ bool Guided(const Guidance& g) {
         // Nothing left to burn with: the burn ends where it stands.
         SetMainLevel(o, 0);
         guidance.mode = GuidanceMode::Off;
-        guidance.news = GuidanceNews::NoThrust;
+        b.news = GuidanceNews::NoThrust;
     }
     // No thrust, and an orbit that stays above the air: the step starts an arc.
     constexpr double TOP = PLANET_RADIUS + ATMOSPHERE_TOP;
     if (b.thrust == 0 && r > TOP && PeriapsisAbove(s.pos, s.vel, TOP)) {
         StartArc(b.arc, o, dt);
+        o.Carry(b.arc, b.arc.withinBounds);
+        b.guided = false;  // and no air up there: the pressure is 0
         return MoveOnArc(b, o, dt);
     }
 
@@ -196,7 +196,7 @@ bool Guided(const Guidance& g) {
         o.fuelMass += (1 - share) * (fuelBefore - o.fuelMass);
         b.thrust *= share;
         SetMainLevel(o, 0);
-        guidance.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
+        b.news = guidance.mode == GuidanceMode::Ascent ? GuidanceNews::CutOff : GuidanceNews::BurnEnds;
         guidance.mode = GuidanceMode::Off;
     }
 
@@ -219,13 +219,13 @@ Rails RailsOf(const Body& b, KvObject& o) {
 
 KELVANE_STEP_CLONES bool StepBody(Body& b, KvObject& o, double dt) {
     // A coasting body that nothing but its arc moves (no thrust, no
-    // circularisation to watch, flying, its motion as the arc left it) takes
-    // its step here, without StepFull's frame; StepFull makes the same checks.
-    if (StillOnArc(b.arc, o, dt) && o.thrustMod == 0 && !MainBurns(o) && !(o.status.flags & 1u) &&
+    // circularisation to watch, its motion as the arc left it) takes its
+    // step here, without StepFull's frame; StepFull makes the same checks.
+    if (StillOnArc(b.arc, o, dt) && o.thrustMod == 0 && !MainBurns(o) &&
         !(b.plugin && b.guidance.mode == GuidanceMode::Circularise)) {
         const bool within = MoveOnArc(b, o, dt);
         b.contact = Contact::None;
-        b.guidance.news = GuidanceNews::None;
+        b.news = GuidanceNews::None;
         b.thrust = o.thrustMod;  // what StepFull's thrust would be: the modifier, +0 or -0
         return within;
     }

@@ -6,6 +6,7 @@
 #include "kelvane/plugins/PluginLoader.h"
 #include "kelvane/timeline/ModuleWatch.h"
 #include "standin/Driver.h"
+#include "standin/SideBySide.h"
 
 #include <memory>
 #include <string>
@@ -13,20 +14,23 @@
 
 namespace kelvane {
 
-struct HostVessel {
+// Aligned to lines, so that the object and the body's first fields, which a
+// coasting step reads (physics/Body.h), share one, and the module's step
+// reads one more; a mission's vessels lie side by side in the order they came.
+struct alignas(64) HostVessel : standin::SideBySide<HostVessel> {
     KvObject* object = nullptr;
     Body body;
-    const Plugin* plugin = nullptr;
     const standin::Driver* driver = nullptr;  ///< drives the instance, with the plug-in
     VESSEL* instance = nullptr;
+    bool askedHost = false;  ///< its module called the host in a step since the look last read its lines
     unsigned visualMeshRevision = 0;
+    const Plugin* plugin = nullptr;
     VESSELHANDLE creator = nullptr;  ///< the vessel whose step created it
 
     // What the observer last saw of it (observe/Observer.h).
     ModuleWatch watch;
     unsigned seenRevision = 0;
     bool touched = false;    ///< created something or took keys in this frame
-    bool askedHost = false;  ///< its module called the host in a step since the look last read its lines
     bool fresh = false;      ///< created in this frame (or while loading), not looked at yet
     KvScenario seen;         ///< the module's lines the observer last looked at, saved over at each look
     int lastAnimations = 0;  ///< and the animation count then

@@ -47,7 +47,7 @@ struct Flight {
     double Until(kelvane::GuidanceNews news, double dt, double limit) {
         for (double t = dt; t <= limit; t += dt) {
             kelvane::StepBody(body, object, dt);
-            if (body.guidance.news == news) return t;
+            if (body.news == news) return t;
         }
         return -1;
     }

@@ -17,9 +17,9 @@ namespace {
 void ReportNews(Timeline& timeline, const HostVessel& v, double t) {
     if (v.body.contact == Contact::LiftedOff) timeline.Add(t, v.Name(), "lifts off");
     if (v.body.contact == Contact::Landed) timeline.Add(t, v.Name(), "lands at " + Fixed(v.body.contactSpeed, 1) + " m/s");
-    if (v.body.guidance.news == GuidanceNews::None) return;
+    if (v.body.news == GuidanceNews::None) return;
     const std::string orbit = OrbitText(OrbitOf(v.object->Pos(), v.object->Vel()));
-    switch (v.body.guidance.news) {
+    switch (v.body.news) {
         case GuidanceNews::None: return;
         case GuidanceNews::CutOff:
             timeline.Add(t, v.Name(), "main engine cut-off, " + orbit);
@@ -48,7 +48,7 @@ void BodySteps::Move(const VesselList& vessels, const standin::World& world, dou
                 if (brokenLine_) broken_ = v.get();
             }
         }
-        if (v->body.contact != Contact::None || v->body.guidance.news != GuidanceNews::None) ReportNews(timeline, *v, t);
+        if (v->body.contact != Contact::None || v->body.news != GuidanceNews::None) ReportNews(timeline, *v, t);
     }
     changes_ = world.changes;
     vessels_ = vessels.size();

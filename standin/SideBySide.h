@@ -1,0 +1,81 @@
+// Objects of one type allocated side by side, in the order they are made,
+// from blocks that go when the last of the objects does: a fleet's frame
+// reads a line or two of every vessel's record, in that order, and finds
+// them together rather than scattered over the heap among all else a
+// vessel's loading allocates. The blocks are 2 MB, aligned to 2 MB and asked
+// for as huge pages, so that the frame does not wait for each record's page
+// either; a block takes its 2 MB even for one object. The memory of an
+// object deleted before the others is not used again until they all go, as
+// the world's vessels go all at once.
+//
+// A type takes it as its base: struct KvObject : standin::SideBySide<KvObject>.
+// Under AddressSanitizer each object is an allocation of its own, so that a
+// freed one or one overrun is still told. Single-threaded, as the host.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STANDIN_OBJECTS_APART 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STANDIN_OBJECTS_APART 1
+#endif
+#endif
+
+namespace standin {
+
+template <class T>
+class SideBySide {
+public:
+    static void* operator new(std::size_t size) { return operator new(size, Align()); }
+    static void* operator new(std::size_t size, std::align_val_t) {
+#ifdef STANDIN_OBJECTS_APART
+        return ::operator new(size, Align());
+#else
+        if (size != sizeof(T)) throw std::bad_alloc();  // the type itself only
+        if (!store_.newest || store_.used == PerBlock()) {
+            auto* block = static_cast<unsigned char*>(::operator new(BLOCK, std::align_val_t(BLOCK)));
+            madvise(block, BLOCK, MADV_HUGEPAGE);  // a hint: without huge pages the block works as well
+            *reinterpret_cast<unsigned char**>(block) = store_.newest;
+            store_.newest = block;
+            store_.used = 0;
+        }
+        ++store_.live;
+        return store_.newest + HeaderSize() + sizeof(T) * store_.used++;
+#endif
+    }
+    static void operator delete(void* p) noexcept { operator delete(p, Align()); }
+    static void operator delete(void* p, std::align_val_t) noexcept {
+#ifdef STANDIN_OBJECTS_APART
+        ::operator delete(p, Align());
+#else
+        if (!p || --store_.live > 0) return;
+        while (unsigned char* block = store_.newest) {
+            store_.newest = *reinterpret_cast<unsigned char**>(block);
+            ::operator delete(block, std::align_val_t(BLOCK));
+        }
+#endif
+    }
+
+private:
+    static constexpr std::size_t BLOCK = std::size_t(2) << 20;
+    // Computed where they are used, as T is not complete where it names its base.
+    static constexpr std::align_val_t Align() {
+        return std::align_val_t(alignof(T) > alignof(void*) ? alignof(T) : alignof(void*));
+    }
+    /// A block begins with the address of the block before it, then its objects.
+    static constexpr std::size_t HeaderSize() { return static_cast<std::size_t>(Align()); }
+    static constexpr std::size_t PerBlock() { return (BLOCK - HeaderSize()) / sizeof(T); }
+    struct Store {
+        unsigned char* newest = nullptr;
+        std::size_t used = 0;  ///< objects made in the newest block
+        std::size_t live = 0;
+    };
+    static inline Store store_{};
+};
+
+}  // namespace standin
