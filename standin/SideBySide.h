@@ -4,9 +4,9 @@
 // them together rather than scattered over the heap among all else a
 // vessel's loading allocates. The blocks are 2 MB, aligned to 2 MB and asked
 // for as huge pages, so that the frame does not wait for each record's page
-// either; a block takes its 2 MB even for one object. The memory of an
-// object deleted before the others is not used again until they all go, as
-// the world's vessels go all at once.
+// either; a block takes its 2 MB even for one object, mapped from the system
+// apart from the heap. The memory of an object deleted before the others is
+// not used again until they all go, as the world's vessels go all at once.
 //
 // A type takes it as its base: struct KvObject : standin::SideBySide<KvObject>.
 // Under AddressSanitizer each object is an allocation of its own, so that a
@@ -15,8 +15,6 @@
 
 #include <cstddef>
 #include <new>
-
-#include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define STANDIN_OBJECTS_APART 1
@@ -28,6 +26,11 @@
 
 namespace standin {
 
+inline constexpr std::size_t SIDE_BY_SIDE_BLOCK = std::size_t(2) << 20;  ///< bytes, and their alignment
+/// A block, on huge pages where the system has them; throws std::bad_alloc.
+unsigned char* MapSideBySideBlock();
+void UnmapSideBySideBlock(unsigned char* block) noexcept;
+
 template <class T>
 class SideBySide {
 public:
@@ -38,8 +41,7 @@ public:
 #else
         if (size != sizeof(T)) throw std::bad_alloc();  // the type itself only
         if (!store_.newest || store_.used == PerBlock()) {
-            auto* block = static_cast<unsigned char*>(::operator new(BLOCK, std::align_val_t(BLOCK)));
-            madvise(block, BLOCK, MADV_HUGEPAGE);  // a hint: without huge pages the block works as well
+            unsigned char* block = MapSideBySideBlock();
             *reinterpret_cast<unsigned char**>(block) = store_.newest;
             store_.newest = block;
             store_.used = 0;
@@ -56,20 +58,19 @@ public:
         if (!p || --store_.live > 0) return;
         while (unsigned char* block = store_.newest) {
             store_.newest = *reinterpret_cast<unsigned char**>(block);
-            ::operator delete(block, std::align_val_t(BLOCK));
+            UnmapSideBySideBlock(block);
         }
 #endif
     }
 
 private:
-    static constexpr std::size_t BLOCK = std::size_t(2) << 20;
     // Computed where they are used, as T is not complete where it names its base.
     static constexpr std::align_val_t Align() {
         return std::align_val_t(alignof(T) > alignof(void*) ? alignof(T) : alignof(void*));
     }
     /// A block begins with the address of the block before it, then its objects.
     static constexpr std::size_t HeaderSize() { return static_cast<std::size_t>(Align()); }
-    static constexpr std::size_t PerBlock() { return (BLOCK - HeaderSize()) / sizeof(T); }
+    static constexpr std::size_t PerBlock() { return (SIDE_BY_SIDE_BLOCK - HeaderSize()) / sizeof(T); }
     struct Store {
         unsigned char* newest = nullptr;
         std::size_t used = 0;  ///< objects made in the newest block
