@@ -98,7 +98,6 @@ BENCHMARK(BM_Fleet)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMilliseco
 double NsPerCoastingBodyStep(const kelvane::ScenarioFile& file, int count, benchmark::State& state) {
     constexpr double BODY_STEPS = 4e6;  // a flight's, whatever the fleet's size
     kelvane::Mission mission({CORVANTA_MODULES_DIR}, nullptr);
-    mission.KeepSamples(false);
     std::string error;
     if (!mission.Load(file, std::nullopt, error)) state.SkipWithError(error.c_str());
     const double until = mission.Step() * std::ceil(BODY_STEPS / count);
