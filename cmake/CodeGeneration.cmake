@@ -8,6 +8,14 @@
 # missions' outputs bit for bit.
 add_compile_options(-ffp-contract=off)
 
+# Link-time optimisation in the optimised build: the frame's steps live in
+# files of their own (kelvane/run/input, observe, modules, bodies), and the
+# link inlines them into the frame again. Other builds keep the plain link,
+# which the sanitizers and the debugger read more easily.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+endif()
+
 # corvanta_physics_options(TARGET), for the host program, whose physics
 # every step runs through:
 # - the maths functions leave errno alone, as nothing there reads it: a

@@ -87,9 +87,10 @@ public:
     /// Its values are made in the one call record kept for the purpose, over
     /// the last call's: values of the kind already in their place are
     /// overwritten, not remade, so a streamed call allocates nothing once the
-    /// list has grown to the longest.
+    /// list has grown to the longest. Out of line, so that a host call
+    /// nobody records is spared the registers this one needs.
     template <class Ret, class... Args>
-    void Add(const char* op, VESSELHANDLE vessel, const Ret& ret, const Args&... args) {
+    [[gnu::noinline]] void Add(const char* op, VESSELHANDLE vessel, const Ret& ret, const Args&... args) {
         static_assert((!std::is_same_v<Args, char*> && ...), "a text goes as const char*, not as a flag");
         auto& a = scratch_.args;
         if (a.size() != sizeof...(Args)) a.resize(sizeof...(Args));

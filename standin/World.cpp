@@ -76,11 +76,7 @@ const HostVectorLine* CarriedStateOutOfBounds(KvObject& o) {
     return VectorOutOfBounds({pos, vel, &s.angvel, orient});
 }
 
-namespace {
-World theWorld;
-}
-
-World& World::Get() { return theWorld; }
+World detail::theWorld;
 
 void World::Reset() {
     vessels_.clear();

@@ -313,8 +313,7 @@ enum HostLine : unsigned {
 
 class World {
 public:
-    /// The one world of the process, the library's: out of line, so that a
-    /// program never holds a copy of it of its own.
+    /// The one world of the process, the library's.
     static World& Get();
 
     /// Removes every vessel and visual; clock, focus, knobs and record start anew.
@@ -380,5 +379,12 @@ private:
     };
     std::unordered_map<int, KeyState> keys_;
 };
+
+namespace detail {
+extern World theWorld;  ///< defined once, in the library (World.cpp)
+}
+// Inline, as every host call asks for it: a call through the library's
+// procedure table cost each host call about ten instructions.
+inline World& World::Get() { return detail::theWorld; }
 
 }  // namespace standin
