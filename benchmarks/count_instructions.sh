@@ -116,10 +116,13 @@ printf '%-17s %7s %11s %11s %10s %8s %15s %13s  %-20s %s\n' operation calls entr
     module-harness "baseline own" target verdict
 for row in "${CASES[@]}"; do
     read -r name n entry kind limit <<<"$row"
-    read -r entry_cost host own calls whole <<<"$(operation "$BUILD/bin/instruction_driver" "$name" "$n" "$entry")"
+    # A figure that could not be measured stops the report, rather than meeting its target empty.
+    result=$(operation "$BUILD/bin/instruction_driver" "$name" "$n" "$entry") || exit 1
+    read -r entry_cost host own calls whole <<<"$result"
     was="-"
     if [ -n "$BASE" ]; then
-        read -r _ _ was _ _ <<<"$(operation "$BASE/build/release/bin/instruction_driver" "$name" "$n" "$entry")"
+        result=$(operation "$BASE/build/release/bin/instruction_driver" "$name" "$n" "$entry") || exit 1
+        read -r _ _ was _ _ <<<"$result"
     fi
     share=$(awk -v o="$own" -v h="$host" 'BEGIN { if (h > 0) printf "%.1f%%", 100 * o / h; else print "-" }')
     case $kind in
