@@ -42,23 +42,6 @@ inline bool WithinBound(const VECTOR3& v, const HostVectorLine& line) {
 /// The first vector line whose numbers in `vectors` (pos, vel, angvel and
 /// orient, in the table's order) break its bound; null when none does.
 inline const HostVectorLine* VectorOutOfBounds(const VECTOR3* const (&vectors)[std::size(HOST_VECTOR_LINES)]) {
-    // Two numbers at a time (a vector extension of GCC and Clang, SSE2 on
-    // x86-64): the frame loop asks for every body after every step, and one
-    // number at a time costs several times as much. The line is looked for
-    // one number at a time only when one broke its bound.
-    using Pair = double __attribute__((vector_size(16)));
-    using PairBits = decltype(Pair{} <= Pair{});  // what comparing two pairs gives, each lane all ones or zeros
-    const auto within = [](Pair n, Pair bound) {
-        constexpr PairBits MAGNITUDE = {0x7FFFFFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF};
-        return reinterpret_cast<Pair>(reinterpret_cast<PairBits>(n) & MAGNITUDE) <= bound;
-    };
-    const VECTOR3 &p = *vectors[0], &v = *vectors[1], &w = *vectors[2], &o = *vectors[3];
-    constexpr double P = HOST_VECTOR_LINES[0].bound, V = HOST_VECTOR_LINES[1].bound;
-    constexpr double W = HOST_VECTOR_LINES[2].bound, O = HOST_VECTOR_LINES[3].bound;
-    const PairBits all = within(Pair{p.x, p.y}, Pair{P, P}) & within(Pair{p.z, v.x}, Pair{P, V}) &
-                         within(Pair{v.y, v.z}, Pair{V, V}) & within(Pair{w.x, w.y}, Pair{W, W}) &
-                         within(Pair{w.z, o.x}, Pair{W, O}) & within(Pair{o.y, o.z}, Pair{O, O});
-    if ((all[0] & all[1]) != 0) return nullptr;
     for (std::size_t i = 0; i < std::size(HOST_VECTOR_LINES); ++i)
         if (!WithinBound(*vectors[i], HOST_VECTOR_LINES[i])) return &HOST_VECTOR_LINES[i];
     return nullptr;
