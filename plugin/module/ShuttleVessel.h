@@ -12,6 +12,9 @@
 #include "mechanisms/ShuttleVisual.h"
 #include "staging/Staging.h"
 
+#include <cstddef>
+#include <new>
+
 namespace corvanta {
 
 class ShuttleVessel : public VESSEL {
@@ -28,6 +31,12 @@ public:
     Arm arm{*this, visual, payload};
     Staging staging{*this, payload, gear, arm};
     Commands commands{*this, staging, door, gear, arm, payload};
+
+    // Made by kvcInit and ended by kvcExit side by side with the others
+    // (module/InstanceStore.h); null when there is no memory.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
     /// Brings the visual up to date: the arm, then the doors, then the gear,
     /// each only by what changed since it last showed.

@@ -2,6 +2,9 @@
 #include "base/ModuleConstants.h"
 #include "support/StandinFixture.h"
 
+#include <cstdint>
+#include <set>
+
 namespace {
 
 using Frame = StandinFixture;
@@ -45,6 +48,39 @@ TEST_F(Frame, VisualDestroyedClearsTheHandleWhateverItIsGiven) {
     kvcVisualCreated(&s, vis, 1);
     kvcVisualDestroyed(&s, world.CreateVisual(s.GetHandle()), -3);
     EXPECT_EQ(s.visual.handle, nullptr);
+}
+
+
+// kvcInit makes each instance beside the one before; an instance ended by
+// kvcExit gives its place to the next one made, which starts fresh.
+TEST(Instances, MadeSideBySideAndAnEndedOnesPlaceTakenNextAfresh) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer each instance is an allocation of its own";
+#endif
+    standin::World::Get().Reset();
+    VESSELHANDLE h = standin::World::Get().AddVessel("Kite", "Corvanta");
+    std::vector<VESSEL*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(kvcInit(h, 2));
+    const auto at = [](const VESSEL* v) { return reinterpret_cast<std::uintptr_t>(v); };
+    ASSERT_GT(at(made[1]), at(made[0]));
+    EXPECT_EQ(at(made[2]) - at(made[1]), at(made[1]) - at(made[0]));
+    EXPECT_LT(at(made[1]) - at(made[0]), 2 * sizeof(corvanta::ShuttleVessel));
+
+    auto* middle = static_cast<corvanta::ShuttleVessel*>(made[1]);
+    middle->door.proc = 0.7;
+    middle->staging.config = corvanta::ConfigShuttle;
+    kvcExit(middle);
+    auto* again = static_cast<corvanta::ShuttleVessel*>(kvcInit(h, 2));
+    EXPECT_EQ(again, middle);
+    EXPECT_EQ(again->door.proc, 0.0);
+    EXPECT_EQ(again->staging.config, corvanta::ConfigPad);
+    made[1] = again;
+
+    // Past one block's worth, every instance still has a place of its own.
+    for (int i = 0; i < 200; ++i) made.push_back(kvcInit(h, 2));
+    EXPECT_EQ(std::set<VESSEL*>(made.begin(), made.end()).size(), made.size());
+    for (VESSEL* v : made) kvcExit(v);
+    standin::World::Get().Reset();
 }
 
 }  // namespace
