@@ -46,13 +46,13 @@ const Chosen& Asked() {
         Chosen c;
         const char* text = std::getenv("WAYWARD_FAULT");
         if (!text) return c;
-        const std::string spec = text;
-        const std::size_t at = spec.find('@'), hash = spec.find('#');
+        const std::string wanted = text;
+        const std::size_t at = wanted.find('@'), hash = wanted.find('#');
         if (at == std::string::npos) return c;
         for (const FaultName& f : FAULTS)
-            if (spec.compare(0, at, f.name) == 0 && std::strlen(f.name) == at) c.fault = f.fault;
-        c.callback = spec.substr(at + 1, hash == std::string::npos ? std::string::npos : hash - at - 1);
-        if (hash != std::string::npos) c.call = std::strtol(spec.c_str() + hash + 1, nullptr, 10);
+            if (wanted.compare(0, at, f.name) == 0 && std::strlen(f.name) == at) c.fault = f.fault;
+        c.callback = wanted.substr(at + 1, hash == std::string::npos ? std::string::npos : hash - at - 1);
+        if (hash != std::string::npos) c.call = std::strtol(wanted.c_str() + hash + 1, nullptr, 10);
         return c;
     }();
     return chosen;
