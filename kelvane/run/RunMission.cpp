@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -218,14 +219,27 @@ bool Publish(RunOutputs& outputs, const std::string& summary, std::ostream& time
 
 // The line for a flight's process that ended without its record; a signal
 // that stops a run (Ctrl-C, SIGPIPE) ends this program by that signal too.
-std::string Failed(const apart::Ending& ending, const RunOptions& options, const char* unwritten) {
+// The flight in a process of its own: true with what it sent back when it
+// ended well; else false with the run's last words (`unwritten` said after
+// a failure of the flight's process).
+bool FlownApart(const RunOptions& options, const std::function<apart::Completion()>& flight, const char* unwritten,
+                apart::Completion& done, std::string& error) {
+    apart::Watch watch;
+    watch.timeout = options.timeout;
+    const apart::Ending ending = apart::FlyApart(flight, watch);
+    if (ending.completed) {
+        done = ending.completion;
+        if (!done.ok) error = done.text;
+        return done.ok;
+    }
     if (const int sig = apart::StoppingSignal(ending)) {
         ::raise(sig);  // the cleanup handler removes every temporary file and ends the program by it
-        return "stopped by " + apart::SignalName(sig);
+        error = "stopped by " + apart::SignalName(sig);
+        return false;
     }
     if (options.progress) (void)!::write(STDERR_FILENO, "\r\x1b[K", 4);  // the bar the child left
-    if (!ending.problem.empty()) return ending.problem;
-    return apart::WhatHappened(ending) + unwritten;
+    error = ending.problem.empty() ? apart::WhatHappened(ending) + unwritten : ending.problem;
+    return false;
 }
 
 }  // namespace
@@ -245,27 +259,17 @@ bool RunMissionApart(const RunOptions& options, std::string& error) {
     Plan plan;
     RunOutputs outputs;
     if (!Prepare(options, plan, outputs, error)) return false;
-    apart::Watch watch;
-    watch.timeout = options.timeout;
-    const apart::Ending ending = apart::FlyApart(
-        [&]() {
-            apart::Completion done;
-            done.ok = Fly(options, plan, outputs, std::cout, done.text, error);
-            if (!done.ok) done.text = error;
-            done.written = outputs.Written();
-            return done;
-        },
-        watch);
-    if (!ending.completed) {
-        error = Failed(ending, options, "; no output written");
-        return false;
-    }
-    if (!ending.completion.ok) {
-        error = ending.completion.text;
-        return false;
-    }
-    outputs.TakeWritten(ending.completion.written);
-    return Publish(outputs, ending.completion.text, std::cout, error);
+    const auto flight = [&]() {
+        apart::Completion done;
+        done.ok = Fly(options, plan, outputs, std::cout, done.text, error);
+        if (!done.ok) done.text = error;
+        done.written = outputs.Written();
+        return done;
+    };
+    apart::Completion done;
+    if (!FlownApart(options, flight, "; no output written", done, error)) return false;
+    outputs.TakeWritten(done.written);
+    return Publish(outputs, done.text, std::cout, error);
 }
 
 namespace {
@@ -335,26 +339,15 @@ bool CheckMissionApart(const RunOptions& options, std::string& error) {
     Plan plan;
     RunOutputs outputs;
     if (!MakePlan(options, plan, error) || !outputs.Check(plan.outputs, plan.inputs, error)) return false;
-    apart::Watch watch;
-    watch.timeout = options.timeout;
-    const apart::Ending ending = apart::FlyApart(
-        [&]() {
-            apart::Completion done;
-            std::ostringstream report;
-            done.ok = Inspect(options, plan, outputs, report, error);
-            done.text = done.ok ? report.str() : error;
-            return done;
-        },
-        watch);
-    if (!ending.completed) {
-        error = Failed(ending, options, "");
-        return false;
-    }
-    if (!ending.completion.ok) {
-        error = ending.completion.text;
-        return false;
-    }
-    return Print(std::cout, ending.completion.text, error);
+    const auto inspection = [&]() {
+        apart::Completion done;
+        std::ostringstream report;
+        done.ok = Inspect(options, plan, outputs, report, error);
+        done.text = done.ok ? report.str() : error;
+        return done;
+    };
+    apart::Completion done;
+    return FlownApart(options, inspection, "", done, error) && Print(std::cout, done.text, error);
 }
 
 }  // namespace kelvane
