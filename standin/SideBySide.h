@@ -9,7 +9,7 @@
 // not used again until they all go, as the world's vessels go all at once.
 // Each object takes an odd number of cache lines: at a stride of an even
 // number (2048 bytes, say) every object's first line falls in the same few
-// sets of the caches, and a fleet of 40,000 bodies stepped 2.7 times slower.
+// sets of the caches, and a large fleet waits on memory.
 //
 // A type takes it as its base: struct KvObject : standin::SideBySide<KvObject>.
 // Under AddressSanitizer each object is an allocation of its own, so that a

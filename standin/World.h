@@ -383,8 +383,8 @@ private:
 namespace detail {
 extern World theWorld;  ///< defined once, in the library (World.cpp)
 }
-// Inline, as every host call asks for it: a call through the library's
-// procedure table cost each host call about ten instructions.
+// Inline, as every host call asks for it: out of line, the call went
+// through the library's procedure table (docs/performance.md).
 inline World& World::Get() { return detail::theWorld; }
 
 }  // namespace standin

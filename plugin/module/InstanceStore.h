@@ -1,8 +1,7 @@
 // Room for the module's instances side by side, in the order the host makes
 // them: a host steps a fleet's instances in that order and finds them
 // together, rather than each among the allocations of its own vessel's
-// loading (a fleet of 10,000 shuttles steps a quarter faster; the figures are
-// in docs/performance.md). A place given back is the next one taken. The
+// loading (docs/performance.md has the fleets' figures). A place given back is the next one taken. The
 // room stays with the module, as the host makes and ends its vessels
 // throughout a run. Under AddressSanitizer each instance is an allocation of
 // its own, so that one used after its end is still told.

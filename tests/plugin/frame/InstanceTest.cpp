@@ -1,5 +1,6 @@
 // The instance record and the visual callbacks, on the module linked in.
 #include "base/ModuleConstants.h"
+#include "module/InstanceStore.h"
 #include "support/StandinFixture.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ TEST_F(Frame, VisualDestroyedClearsTheHandleWhateverItIsGiven) {
 // kvcInit makes each instance beside the one before; an instance ended by
 // kvcExit gives its place to the next one made, which starts fresh.
 TEST(Instances, MadeSideBySideAndAnEndedOnesPlaceTakenNextAfresh) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef CORVANTA_INSTANCES_APART
     GTEST_SKIP() << "under AddressSanitizer each instance is an allocation of its own";
 #endif
     standin::World::Get().Reset();
